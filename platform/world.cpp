@@ -21,7 +21,8 @@ void debugLog(std::string_view text) {
     else std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
 }
 
-World::World() : store_(std::make_unique<MemoryStore>()) {
+World::World() : active_(std::make_unique<Scene>()), store_(std::make_unique<MemoryStore>()) {
+    // An empty, unnamed scene until the first load, so objects made in code have a home.
     gCurrent = this;
     updaters_.reserve(1024);
     laters_.reserve(256);
@@ -90,8 +91,7 @@ void World::attach(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
         parent->children_.push_back(std::move(o));
     } else {
         raw->scene_ = scene;
-        if (scene) scene->roots_.push_back(std::move(o));
-        else kept_.push_back(std::move(o));  // no scene at all: keep it rather than lose it
+        scene->roots_.push_back(std::move(o));
     }
 }
 
@@ -744,9 +744,7 @@ void World::loadScene(int index) {
     pendingScene_ = index;
 }
 
-void World::reloadScene() {
-    if (active_) loadScene(active_->index_);
-}
+void World::reloadScene() { loadScene(active_->index_); }
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     auto load = std::make_shared<AsyncLoad>();

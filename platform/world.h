@@ -191,7 +191,7 @@ private:
 
     // Object life
     Object* newObject(std::string name);  // unattached, dormant
-    void attach(std::unique_ptr<Object> o, Object* parent, Scene* scene);
+    void attach(std::unique_ptr<Object> o, Object* parent, Scene* scene);  // scene: roots only
     bool isLiveRoot(const Object& root) const;
     void registerObject(Object& o);
     void registerComponent(Component& c);
