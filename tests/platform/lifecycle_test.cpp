@@ -296,3 +296,42 @@ TEST_F(Lifecycle, InstantiateCopiesFieldsAndRemapsInnerReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, BackgroundLoadIsDoneInALaterFrameAndSwitchesAtItsEnd) {
+    scenes.add("Menu", [](World& w, Scene& s) { recorded(w, s, "M"); });
+    scenes.add("GP", [](World& w, Scene& s) { recorded(w, s, "G"); });
+    load("Menu");
+    frames(1);
+    std::shared_ptr<AsyncLoad> op;
+    duringNextFrame([&] { op = world.loadSceneAsync("GP"); });  // frame 2
+    EXPECT_FALSE(op->done);
+    EXPECT_EQ(world.activeScene()->name(), "Menu");
+    gCalls.clear();
+    bool doneSeenAtInput = false;
+    duringNextFrame([&] { doneSeenAtInput = op->done; });  // frame 3: delivered after input
+    EXPECT_FALSE(doneSeenAtInput);
+    EXPECT_TRUE(op->done);
+    EXPECT_EQ(world.activeScene()->name(), "GP");
+    EXPECT_EQ(only("G"), (Calls{{3, "G", "wake"}, {3, "G", "enable"}}));
+}
+
+TEST_F(Lifecycle, LastLoadRequestOfAFrameWinsAndUnknownNamesChangeNothing) {
+    scenes.add("A", [](World& w, Scene& s) { recorded(w, s, "a"); });
+    scenes.add("B", [](World& w, Scene& s) { recorded(w, s, "b"); });
+    scenes.add("C", [](World& w, Scene& s) { recorded(w, s, "c"); });
+    load("A");
+    duringNextFrame([&] {
+        world.loadScene("B");
+        world.loadScene(2);
+        world.loadScene("Nowhere");
+    });
+    EXPECT_EQ(world.activeScene()->name(), "C");
+    EXPECT_EQ(world.activeScene()->buildIndex(), 2);
+    duringNextFrame([&] { world.reloadScene(); });
+    EXPECT_EQ(world.activeScene()->name(), "C");
+    EXPECT_EQ(only("c").back(), (Call{2, "c", "enable"}));
+}
+
+}  // namespace
