@@ -11,6 +11,12 @@ namespace ph {
 const std::shared_ptr<Anchor>& anchorOf(const Object* o) { return o->anchor(); }
 const std::shared_ptr<Anchor>& anchorOf(const Component* c) { return c->anchor(); }
 
+void throwMissingReference(const std::type_info& type) {
+    MissingReference e;
+    e.message = "a reference to " + demangledName(type.name()) + " is not set or its target was destroyed";
+    throw e;
+}
+
 Object::Object(World& world, std::string name)
     : world_(&world), name_(std::move(name)), anchor_(std::make_shared<Anchor>()) {
     anchor_->target = this;

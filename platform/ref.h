@@ -2,8 +2,11 @@
 // Safe handles to scene objects and components. A handle to something destroyed
 // reads as absent (null); it never dangles.
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace ph {
 
@@ -15,6 +18,12 @@ class Component;
 struct Anchor {
     void* target = nullptr;
 };
+
+struct MissingReference : std::exception {
+    const char* what() const noexcept override { return message.c_str(); }
+    std::string message;
+};
+[[noreturn]] void throwMissingReference(const std::type_info& type);
 
 const std::shared_ptr<Anchor>& anchorOf(const Object* o);
 const std::shared_ptr<Anchor>& anchorOf(const Component* c);
@@ -35,8 +44,15 @@ public:
         using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
         return static_cast<T*>(static_cast<Base*>(anchor_->target));
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Using an absent reference is a content fault, not a crash: it throws
+    // MissingReference, which the frame loop catches and logs with the component that
+    // made the call (the call is cut short, the frame goes on).
+    T* operator->() const {
+        T* p = get();
+        if (!p) throwMissingReference(typeid(T));
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

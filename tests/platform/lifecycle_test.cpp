@@ -335,3 +335,69 @@ TEST_F(Lifecycle, LastLoadRequestOfAFrameWinsAndUnknownNamesChangeNothing) {
 }
 
 }  // namespace
+
+#include "platform/collider.h"
+#include "platform/trace.h"
+
+namespace {
+
+class LcToucher : public Component {
+public:
+    void onTriggerEnter(Collider& other) override { gCalls.push_back({0, object().name(), "enter " + other.object().name()}); }
+    void onTriggerExit(Collider& other) override { gCalls.push_back({0, object().name(), "exit " + other.object().name()}); }
+};
+PH_COMPONENT(LcToucher);
+
+TEST_F(Lifecycle, ContactCallbacksReachDisabledComponentsOfActiveObjectsOnly) {
+    Object* zone = nullptr;
+    Object* stone = nullptr;
+    scenes.add("S", [&](World& w, Scene& s) {
+        zone = w.createObject("Zone", nullptr, &s);
+        zone->addComponent<LcToucher>()->setEnabled(false);
+        zone->addComponent<LcToucher>();
+        stone = w.createObject("Stone", nullptr, &s);
+        stone->addComponent<Collider>();
+    });
+    load("S");
+    gCalls.clear();
+    Collider& c = *stone->getComponent<Collider>();
+    world.deliverContact(*zone, c, World::Contact::TriggerEnter);
+    world.deliverContact(*zone, c, World::Contact::TriggerExit);
+    EXPECT_EQ(gCalls, (Calls{{0, "Zone", "enter Stone"}, {0, "Zone", "enter Stone"},
+                             {0, "Zone", "exit Stone"}, {0, "Zone", "exit Stone"}}));
+    zone->setActive(false);
+    gCalls.clear();
+    world.deliverContact(*zone, c, World::Contact::TriggerEnter);
+    EXPECT_TRUE(gCalls.empty());
+}
+
+// A component whose scene left a reference unset: its call is cut short and logged,
+// the rest of the frame runs.
+class LcCareless : public Component {
+public:
+    ObjectRef lamp;
+    int reached = 0;
+    void update() override {
+        lamp->setActive(false);
+        ++reached;
+    }
+};
+PH_COMPONENT(LcCareless, PH_FIELD(lamp));
+
+TEST_F(Lifecycle, UnsetReferenceIsLoggedNotACrash) {
+    scenes.add("S", [](World& w, Scene& s) {
+        w.createObject("Careless", nullptr, &s)->addComponent<LcCareless>();
+        recorded(w, s, "After");
+    });
+    load("S");
+    Trace trace;
+    world.setTrace(&trace);
+    frames(2);
+    world.setTrace(nullptr);
+    EXPECT_EQ(world.findComponent<LcCareless>()->reached, 0);
+    EXPECT_EQ(only("After").size(), 5u);  // wake, enable, start, update, update
+    EXPECT_NE(trace.lines().find("Careless (LcCareless) update: a reference to Object is not set"), std::string::npos)
+        << trace.lines();
+}
+
+}  // namespace
