@@ -338,17 +338,6 @@ void World::keepAcrossLoads(Object* o) {
     o->kept_ = true;
 }
 
-void World::forEachObject(const std::function<void(Object&)>& fn) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (o.dead_) return;
-        fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    if (active_)
-        for (size_t i = 0; i < active_->roots_.size(); ++i) walk(*active_->roots_[i]);
-    for (size_t i = 0; i < kept_.size(); ++i) walk(*kept_[i]);
-}
-
 Object* World::find(std::string_view path) const {
     bool anchored = !path.empty() && path.front() == '/';
     if (anchored) path.remove_prefix(1);
@@ -361,15 +350,16 @@ Object* World::find(std::string_view path) const {
     }
     Object* found = nullptr;
     forEachObject([&](Object& o) {
-        if (found || !o.activeInHierarchy_ || o.name_ != segs.back()) return;
+        if (!o.activeInHierarchy_ || o.name_ != segs.back()) return false;
         // The earlier segments name its parents, innermost last.
         const Object* at = &o;
         for (size_t i = segs.size() - 1; i-- > 0;) {
             at = at->parent_;
-            if (!at || at->name_ != segs[i]) return;
+            if (!at || at->name_ != segs[i]) return false;
         }
-        if (anchored && at->parent_) return;
+        if (anchored && at->parent_) return false;
         found = &o;
+        return true;
     });
     return found;
 }
@@ -377,7 +367,8 @@ Object* World::find(std::string_view path) const {
 Object* World::findWithTag(std::string_view tag) const {
     Object* found = nullptr;
     forEachObject([&](Object& o) {
-        if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        if (o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        return found != nullptr;
     });
     return found;
 }

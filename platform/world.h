@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/named_values.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/screen.h"
 #include "platform/store.h"
 
 namespace ph {
@@ -123,7 +125,9 @@ public:
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     // Every object of every loaded scene and the kept ones, depth first, inactive too.
-    void forEachObject(const std::function<void(Object&)>& fn) const;
+    // `fn` returns void, or bool where true stops the walk.
+    template <class F>
+    void forEachObject(F&& fn) const;
     // Components of a registered class name, inactive objects included, in creation order.
     std::vector<Component*> componentsOfClass(std::string_view className) const;
     template <class T>
@@ -162,6 +166,12 @@ public:
     Trace* trace() const { return trace_; }
     void openUrl(std::string_view url);
     void traceSound(std::string_view clip, std::string_view source);
+
+    // --- platform surface: screen size, read-outs for scripts ---------------
+    const Screen& screen() const { return screen_; }
+    void setScreen(Screen screen) { screen_ = screen; }
+    NamedValues& namedValues() { return namedValues_; }
+    const NamedValues& namedValues() const { return namedValues_; }
 
     // --- used by Component -----------------------------------------------
     bool schedule(Component& c, std::string_view op, double seconds);
@@ -252,14 +262,39 @@ private:
 
     std::function<void()> input_, endOfFrame_;
     std::vector<System*> systems_;
+
+    Screen screen_;
+    NamedValues namedValues_;
 };
+
+namespace detail {
+template <class F>
+bool visitTree(Object& o, F& fn) {
+    if (o.destroyed()) return false;
+    if constexpr (std::is_same_v<decltype(fn(o)), bool>) {
+        if (fn(o)) return true;
+    } else {
+        fn(o);
+    }
+    for (int i = 0; i < o.childCount(); ++i)
+        if (visitTree(*o.child(i), fn)) return true;
+    return false;
+}
+}  // namespace detail
+
+template <class F>
+void World::forEachObject(F&& fn) const {
+    if (active_)
+        for (size_t i = 0; i < active_->roots_.size(); ++i)
+            if (detail::visitTree(*active_->roots_[i], fn)) return;
+    for (size_t i = 0; i < kept_.size(); ++i)
+        if (detail::visitTree(*kept_[i], fn)) return;
+}
 
 template <class T>
 T* World::findComponent() const {
     T* found = nullptr;
-    forEachObject([&](Object& o) {
-        if (!found) found = o.getComponent<T>();
-    });
+    forEachObject([&](Object& o) { return (found = o.getComponent<T>()) != nullptr; });
     return found;
 }
 
