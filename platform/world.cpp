@@ -216,7 +216,14 @@ void World::deactivate(Object& o) {
     collectActive(o, affected, [](const Object& x) { return x.activeInHierarchy(); });
     // Everything reads as inactive before the first disable callback.
     for (Object* a : affected) a->activeInHierarchy_ = false;
+    disableComponents(affected);
     for (Object* a : affected)
+        for (auto& c : a->components_)
+            if (c->liveRoutines_ > 0) stopRoutines(*c);
+}
+
+void World::disableComponents(const std::vector<Object*>& objects) {
+    for (Object* a : objects)
         for (size_t i = 0; i < a->components_.size(); ++i) {
             Component* c = a->components_[i].get();
             if (c->live_) {
@@ -224,9 +231,6 @@ void World::deactivate(Object& o) {
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
         }
-    for (Object* a : affected)
-        for (auto& c : a->components_)
-            if (c->liveRoutines_ > 0) stopRoutines(*c);
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -271,14 +275,7 @@ void World::destroyTree(Object& o, bool detach) {
         a->dead_ = true;
         a->activeInHierarchy_ = false;
     }
-    for (Object* a : all)
-        for (size_t i = 0; i < a->components_.size(); ++i) {
-            Component* c = a->components_[i].get();
-            if (c->live_) {
-                c->live_ = false;
-                guarded(*c, "onDisable", [&] { c->onDisable(); });
-            }
-        }
+    disableComponents(all);
     // 2. routines and delayed calls end
     for (Object* a : all)
         for (auto& c : a->components_) {

@@ -207,6 +207,7 @@ private:
     void registerComponent(Component& c);
     void activate(Object& o);     // wake and enable the newly active part of o's subtree
     void deactivate(Object& o);   // the reverse, and end routines
+    void disableComponents(const std::vector<Object*>& objects);
     void destroyTree(Object& o, bool detach);
     void enqueueStart(Component& c);
     void unloadScene();
