@@ -12,14 +12,17 @@ Component::~Component() {
 // component off that pass for good.
 void Component::update() {
     callbacks_ &= uint8_t(~kUpdate);
+    refreshPasses();
     object_->world().listsDirty_ = true;
 }
 void Component::lateUpdate() {
     callbacks_ &= uint8_t(~kLate);
+    refreshPasses();
     object_->world().listsDirty_ = true;
 }
 void Component::onGui() {
     callbacks_ &= uint8_t(~kGui);
+    refreshPasses();
     object_->world().listsDirty_ = true;
 }
 

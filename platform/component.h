@@ -104,6 +104,12 @@ private:
     bool queuedForStart_ = false;
     bool dead_ = false;
     uint8_t callbacks_ = kUpdate | kLate | kGui;
+    // The passes it takes part in now, kept in step with live_, started_ and
+    // callbacks_ by refreshPasses(), so a pass tests one byte per component.
+    uint8_t passes_ = 0;
+    void refreshPasses() {
+        passes_ = live_ ? uint8_t((callbacks_ & kGui) | (started_ ? callbacks_ & (kUpdate | kLate) : 0)) : 0;
+    }
     int pendingInvokes_ = 0;  // delayed calls waiting for this component
     int liveRoutines_ = 0;    // routines owned by this component
 };

@@ -228,6 +228,7 @@ void World::disableComponents(const std::vector<Object*>& objects) {
             Component* c = a->components_[i].get();
             if (c->live_) {
                 c->live_ = false;
+                c->refreshPasses();
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
         }
@@ -237,6 +238,7 @@ void World::componentEnabledChanged(Component& c) {
     bool live = c.enabled_ && c.woken_ && !c.dead_ && c.object_->activeInHierarchy_;
     if (live == c.live_) return;
     c.live_ = live;
+    c.refreshPasses();
     if (live) {
         enqueueStart(c);
         guarded(c, "onEnable", [&] { c.onEnable(); });
@@ -570,6 +572,7 @@ void World::startPass() {
         c->queuedForStart_ = false;
         if (!c->live_ || c->started_ || c->dead_) continue;
         c->started_ = true;
+        c->refreshPasses();
         guarded(*c, "start", [&] { c->start(); });
     }
     startBatch_.clear();
@@ -578,7 +581,7 @@ void World::startPass() {
 void World::updatePass() {
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
-        if (c->live_ && c->started_ && (c->callbacks_ & Component::kUpdate))
+        if (c->passes_ & Component::kUpdate)
             guarded(*c, "update", [&] { c->update(); });
     }
 }
@@ -586,7 +589,7 @@ void World::updatePass() {
 void World::latePass() {
     for (size_t i = 0; i < laters_.size(); ++i) {
         Component* c = laters_[i];
-        if (c->live_ && c->started_ && (c->callbacks_ & Component::kLate))
+        if (c->passes_ & Component::kLate)
             guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
     }
 }
@@ -594,7 +597,7 @@ void World::latePass() {
 void World::guiPass() {
     for (size_t i = 0; i < guis_.size(); ++i) {
         Component* c = guis_[i];
-        if (c->live_ && (c->callbacks_ & Component::kGui)) guarded(*c, "onGui", [&] { c->onGui(); });
+        if (c->passes_ & Component::kGui) guarded(*c, "onGui", [&] { c->onGui(); });
     }
 }
 
@@ -685,6 +688,7 @@ void World::endOfFrame() {
         if (!c || c->dead_) continue;
         if (c->live_) {
             c->live_ = false;
+            c->refreshPasses();
             guarded(*c, "onDisable", [&] { c->onDisable(); });
         }
         if (c->liveRoutines_ > 0) stopRoutines(*c);
@@ -822,6 +826,16 @@ void World::carryOutSceneSwitch() {
             log(e);
             loadErrors_.push_back(e);
         }
+    }
+}
+
+void World::reportThrow(Component& c, const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log(c.object().path() + " (" + c.className() + ") " + what + ": " + e.what());
+    } catch (...) {
+        log(c.object().path() + " (" + c.className() + ") " + what + ": unknown exception");
     }
 }
 

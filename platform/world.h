@@ -227,6 +227,7 @@ private:
     void finishRoutine(RoutineState& r);
     template <class F>
     void guarded(Component& c, const char* what, F&& f);
+    [[gnu::cold, gnu::noinline]] void reportThrow(Component& c, const char* what);
 
     TimeState time_;
     bool inFrame_ = false;
@@ -303,10 +304,8 @@ template <class F>
 inline void World::guarded(Component& c, const char* what, F&& f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        log(c.object().path() + " (" + c.className() + ") " + what + ": " + e.what());
     } catch (...) {
-        log(c.object().path() + " (" + c.className() + ") " + what + ": unknown exception");
+        reportThrow(c, what);
     }
 }
 
