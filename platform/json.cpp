@@ -350,7 +350,7 @@ private:
                 line_ = keyLine;
                 return fail("duplicate key \"" + key + "\"");
             }
-            out.set(std::move(key), std::move(v));
+            out.append(std::move(key), std::move(v));
             if (!skip()) return false;
             if (pos_ < text_.size() && text_[pos_] == ',') { ++pos_; continue; }
             if (pos_ < text_.size() && text_[pos_] == '}') { ++pos_; return true; }

@@ -52,6 +52,7 @@ public:
     const JsonValue* find(std::string_view key) const;
     JsonValue* find(std::string_view key);
     void set(std::string key, JsonValue v);  // replaces an existing key in place
+    void append(std::string key, JsonValue v) { members_.emplace_back(std::move(key), std::move(v)); }  // unchecked
 
     int line = 0;  // 1-based line in its file; 0 for values built in code
 
