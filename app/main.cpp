@@ -1,1 +1,309 @@
-int main() { return 0; }
+// The `prankhouse` command line:
+//   prankhouse                         the game window (a later build)
+//   prankhouse check [--content DIR]   check every scene and prefab
+//   prankhouse --headless [options]    the frame loop without a window; see usage()
+//   prankhouse autoplay ...            reserved
+// Exit codes of a headless run are ph::RunStatus; docs/scripting.md lists them.
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content.h"
+#include "platform/headless.h"
+#include "platform/store.h"
+#include "platform/trace.h"
+#include "platform/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ph::RunStatus;
+
+constexpr int kCheckFailed = 1;
+
+void usage(std::FILE* out) {
+    std::fputs(
+        "usage: prankhouse                      the game (the window comes in a later build)\n"
+        "       prankhouse check [--content DIR]\n"
+        "       prankhouse --headless [options]\n"
+        "options of --headless:\n"
+        "  --scene NAME        first scene (default: the first of the build list)\n"
+        "  --content DIR       content folder (default: the source tree's content/)\n"
+        "  --data-dir DIR      folder of the saved store (default: the user's data folder)\n"
+        "  --memory-store      keep the store in memory; nothing is saved\n"
+        "  --store KEY=VALUE   write a store key before the first scene loads (repeatable)\n"
+        "  --fps N             fixed step of 1/N s (default 60)\n"
+        "  --frames N | --seconds S   run length (default: until the script ends; 1 frame without one)\n"
+        "  --script FILE       steps to run (docs/scripting.md)\n"
+        "  --trace FILE        JSON Lines trace; - for stdout\n"
+        "  --screen WxH        screen size in px (default 1920x1080)\n",
+        out);
+}
+
+int usageError(const std::string& text) {
+    std::fprintf(stderr, "prankhouse: %s\n", text.c_str());
+    std::fputs("run `prankhouse --help` for the options\n", stderr);
+    return int(RunStatus::Usage);
+}
+
+// Walks "--name value" and "--name=value" options.
+class Args {
+public:
+    Args(std::vector<std::string_view> args) : args_(std::move(args)) {}
+    bool done() const { return i_ >= args_.size(); }
+    // The next option's name ("--fps"), and its inline value when written "--fps=30".
+    std::string_view next() {
+        std::string_view a = args_[i_++];
+        inline_.reset();
+        if (a.starts_with("--"))
+            if (size_t eq = a.find('='); eq != std::string_view::npos) {
+                inline_ = a.substr(eq + 1);
+                return a.substr(0, eq);
+            }
+        return a;
+    }
+    bool hasInline() const { return inline_.has_value(); }
+    // The option's value; false when it has none.
+    bool value(std::string_view& out) {
+        if (inline_) {
+            out = *inline_;
+            inline_.reset();
+            return true;
+        }
+        if (done()) return false;
+        out = args_[i_++];
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> args_;
+    size_t i_ = 0;
+    std::optional<std::string_view> inline_;
+};
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool readFile(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// --- check -------------------------------------------------------------------------
+
+int runCheck(Args& args) {
+    fs::path contentDir = PH_CONTENT_DIR;
+    while (!args.done()) {
+        std::string_view opt = args.next(), v;
+        if (opt == "--content") {
+            if (!args.value(v)) return usageError("--content needs a folder");
+            contentDir = fs::path(v);
+        } else {
+            return usageError("check: unknown option \"" + std::string(opt) + "\"");
+        }
+    }
+    std::vector<std::string> errors;
+    std::unique_ptr<ph::Content> content = ph::Content::open(contentDir, errors);
+    if (content) {
+        std::vector<std::string> more = content->checkAll();
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "prankhouse check: %zu content error(s) in %s\n", errors.size(), contentDir.string().c_str());
+        return kCheckFailed;
+    }
+    std::printf("prankhouse check: content OK (%d scene(s) in %s)\n", content ? content->sceneCount() : 0,
+                contentDir.string().c_str());
+    return 0;
+}
+
+// --- headless ----------------------------------------------------------------------
+
+int runHeadlessCli(Args& args) {
+    ph::HeadlessOptions options;
+    fs::path contentDir = PH_CONTENT_DIR;
+    std::optional<fs::path> dataDir;
+    bool memoryStore = false;
+    std::string scriptFile, traceFile;
+
+    while (!args.done()) {
+        std::string_view opt = args.next(), v;
+        auto need = [&](const char* what) {
+            if (args.value(v)) return true;
+            usageError(std::string(opt) + " needs " + what);
+            return false;
+        };
+        if (opt == "--headless") continue;
+        if (opt == "--memory-store") {
+            if (args.hasInline()) return usageError("--memory-store takes no value");
+            memoryStore = true;
+        } else if (opt == "--scene") {
+            if (!need("a scene name")) return int(RunStatus::Usage);
+            options.scene = std::string(v);
+        } else if (opt == "--content") {
+            if (!need("a folder")) return int(RunStatus::Usage);
+            contentDir = fs::path(v);
+        } else if (opt == "--data-dir") {
+            if (!need("a folder")) return int(RunStatus::Usage);
+            dataDir = fs::path(v);
+        } else if (opt == "--store") {
+            if (!need("KEY=VALUE")) return int(RunStatus::Usage);
+            size_t eq = v.find('=');
+            int value = 0;
+            if (eq == std::string_view::npos || eq == 0 || !parseNumber(v.substr(eq + 1), value))
+                return usageError("--store takes KEY=VALUE with a whole number (32-bit), got \"" + std::string(v) + "\"");
+            options.store.emplace_back(std::string(v.substr(0, eq)), value);
+        } else if (opt == "--fps") {
+            if (!need("a frame rate")) return int(RunStatus::Usage);
+            if (!parseNumber(v, options.fps) || !(options.fps > 0 && options.fps <= 1000))
+                return usageError("--fps takes a frame rate above 0 and at most 1000, got \"" + std::string(v) + "\"");
+        } else if (opt == "--frames") {
+            if (!need("a frame count")) return int(RunStatus::Usage);
+            if (!parseNumber(v, options.frames) || options.frames < 0)
+                return usageError("--frames takes a whole number >= 0, got \"" + std::string(v) + "\"");
+        } else if (opt == "--seconds") {
+            if (!need("a length in seconds")) return int(RunStatus::Usage);
+            if (!parseNumber(v, options.seconds) || !(options.seconds >= 0))
+                return usageError("--seconds takes a number >= 0, got \"" + std::string(v) + "\"");
+        } else if (opt == "--script") {
+            if (!need("a file")) return int(RunStatus::Usage);
+            scriptFile = std::string(v);
+        } else if (opt == "--trace") {
+            if (!need("a file or -")) return int(RunStatus::Usage);
+            traceFile = std::string(v);
+        } else if (opt == "--screen") {
+            if (!need("WxH")) return int(RunStatus::Usage);
+            size_t x = v.find('x');
+            ph::Screen s;
+            if (x == std::string_view::npos || !parseNumber(v.substr(0, x), s.width) ||
+                !parseNumber(v.substr(x + 1), s.height) || s.width <= 0 || s.height <= 0)
+                return usageError("--screen takes WIDTHxHEIGHT in px, as 1920x1080, got \"" + std::string(v) + "\"");
+            options.screen = s;
+        } else {
+            return usageError("unknown option \"" + std::string(opt) + "\"");
+        }
+    }
+    if (options.frames >= 0 && options.seconds >= 0) return usageError("give --frames or --seconds, not both");
+    if (memoryStore && dataDir) return usageError("give --memory-store or --data-dir, not both");
+
+    if (!scriptFile.empty()) {
+        if (!readFile(scriptFile, options.scriptText)) {
+            std::fprintf(stderr, "prankhouse: cannot read the script %s: %s\n", scriptFile.c_str(), std::strerror(errno));
+            return int(RunStatus::ScriptError);
+        }
+        options.scriptName = scriptFile;
+    }
+
+    // The trace outlives the world: destruction callbacks may still log.
+    std::FILE* traceOut = nullptr;
+    if (traceFile == "-") {
+        traceOut = stdout;
+    } else if (!traceFile.empty()) {
+        traceOut = std::fopen(traceFile.c_str(), "w");
+        if (!traceOut) return usageError("cannot write the trace " + traceFile + ": " + std::strerror(errno));
+    }
+    std::unique_ptr<ph::Trace> trace;
+    if (traceOut) trace = std::make_unique<ph::Trace>(traceOut);
+    struct CloseTrace {
+        std::FILE* f;
+        ~CloseTrace() {
+            if (f && f != stdout) std::fclose(f);
+        }
+    } closeTrace{traceOut};
+
+    std::vector<std::string> errors;
+    std::unique_ptr<ph::Content> content = ph::Content::open(contentDir, errors);
+
+    int status = 0;
+    {
+        ph::World world;
+        world.setTrace(trace.get());
+        if (trace) trace->setClock(&world.time());
+        if (!errors.empty() || !content) {
+            for (auto& e : errors) {
+                std::fprintf(stderr, "%s\n", e.c_str());
+                if (trace) trace->event("error", {{"text", ph::JsonValue::string(e)}});
+            }
+            std::fprintf(stderr, "prankhouse: the content in %s has %zu error(s)\n", contentDir.string().c_str(), errors.size());
+            return int(RunStatus::ContentError);
+        }
+        world.setSceneSource(content.get());
+
+        std::unique_ptr<ph::Store> store;
+        if (memoryStore) {
+            store = std::make_unique<ph::MemoryStore>();
+        } else {
+            std::vector<std::string> messages;
+            fs::path dir = dataDir ? *dataDir : ph::defaultDataDir();
+            store = ph::openSqliteStore(dir / ph::kStoreFileName, messages);
+            for (auto& m : messages) world.log(m);  // the debug log: stderr and the trace
+            if (!store) {
+                std::fprintf(stderr, "prankhouse: no store can be made in %s; try --data-dir DIR or --memory-store\n",
+                             dir.string().c_str());
+                return int(RunStatus::Usage);
+            }
+        }
+        store->onError = [&world](const std::string& line) { world.log(line); };
+        world.setStore(std::move(store));
+
+        ph::Content* c = content.get();
+        options.assets = [c](std::string_view name, ph::AssetKind kind, std::string& error) -> const ph::Asset* {
+            const ph::Asset* a = c->findAsset(name);
+            if (!a) error = "no asset \"" + std::string(name) + "\"";
+            else if (a->kind != kind) error = "\"" + std::string(name) + "\" is a " + ph::assetKindName(a->kind) +
+                                              ", not a " + ph::assetKindName(kind);
+            return a && a->kind == kind ? a : nullptr;
+        };
+
+        ph::HeadlessResult r = ph::runHeadless(world, options);
+        if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", r.message.c_str());
+        status = int(r.status);
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> all(argv + 1, argv + argc);
+    if (all.empty()) {
+        std::puts("prankhouse: the game window comes in a later build; `prankhouse --headless` runs the game without one");
+        return 0;
+    }
+    std::string_view first = all.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        usage(stdout);
+        return 0;
+    }
+    if (first == "check") {
+        Args args({all.begin() + 1, all.end()});
+        return runCheck(args);
+    }
+    if (first == "autoplay") {
+        std::fputs("prankhouse autoplay: not available yet; it comes in a later build\n", stderr);
+        return int(RunStatus::Usage);
+    }
+    for (auto a : all)
+        if (a == "--headless") {
+            Args args(all);
+            return runHeadlessCli(args);
+        }
+    return usageError("unknown command \"" + std::string(first) + "\"");
+}

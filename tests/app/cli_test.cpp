@@ -1,0 +1,223 @@
+// The real `prankhouse` binary, run as a child process (no shell) on fixture content
+// under tests/app/fixtures and on the shipped content.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+#include "platform/store.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
+const std::string kFixtureContent = kFixtures + "/content";
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        path_ = fs::temp_directory_path() / ("ph_cli_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs the binary with `args`, its output captured in files of `dir`.
+Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> all{PH_PRANKHOUSE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome o;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        o.err = "cannot start " + all[0];
+        return o;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = readText(outFile);
+    o.err = readText(errFile);
+    return o;
+}
+
+std::vector<std::string> headless(std::vector<std::string> more) {
+    std::vector<std::string> args{"--headless", "--content", kFixtureContent, "--memory-store"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<ph::JsonValue> traceLines(const std::string& text) {
+    std::vector<ph::JsonValue> out;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        ph::JsonValue v;
+        ph::JsonError e;
+        EXPECT_TRUE(ph::parseJson(std::string_view(text).substr(start, end - start), v, e))
+            << "line: " << text.substr(start, end - start) << ": " << e.message;
+        out.push_back(v);
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(Cli, ExitCodesSayHowARunEnded) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        const char* err;  // a part of stderr, or null
+    } cases[] = {
+        {"autoplay is reserved", {"autoplay", "--level", "3"}, 2, "not available yet"},
+        {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
+        {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
+        {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
+        {"a bad --screen", headless({"--screen", "1920by1080"}), 2, "--screen takes WIDTHxHEIGHT"},
+        {"a bad --store", headless({"--store", "Level"}), 2, "--store takes KEY=VALUE"},
+        {"an unknown scene", headless({"--scene", "Attic"}), 2, "no scene \"Attic\" in the build list"},
+        {"a script that passes", headless({"--script", kFixtures + "/ok.json", "--screen", "800x600"}), 0, nullptr},
+        {"--store before the first scene", headless({"--store", "Level=5", "--script", kFixtures + "/expect_level.json"}), 0,
+         nullptr},
+        {"a failed expect", headless({"--script", kFixtures + "/fail_expect.json"}), 1,
+         "fail_expect.json:3: expect time.frame: expected 2, got 3"},
+        {"a script syntax error", headless({"--script", kFixtures + "/syntax_error.json"}), 3, "syntax_error.json:4:"},
+        {"a missing script", headless({"--script", kFixtures + "/no_such_script.json"}), 3, "cannot read the script"},
+        {"a broken first scene", headless({"--scene", "Broken"}), 4, "Broken.json:4: Trap: unknown component class"},
+        {"a broken scene loaded by the script", headless({"--script", kFixtures + "/load_broken.json"}), 4,
+         "NoSuchComponent"},
+        {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
+         "no build list"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Outcome o = runPrankhouse(c.args, dir.path());
+        EXPECT_EQ(o.code, c.code) << o.err;
+        if (c.err) {
+            EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+        }
+    }
+}
+
+TEST(Cli, NoArgumentsSaysTheWindowComesLater) {
+    TempDir dir;
+    Outcome o = runPrankhouse({}, dir.path());
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.out.find("window comes in a later build"), std::string::npos) << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1);
+}
+
+TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
+    TempDir dir;
+    Outcome ok = runPrankhouse({"check"}, dir.path());
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_NE(ok.out.find("content OK"), std::string::npos) << ok.out;
+
+    // The first scene of the build list, broken in a copy.
+    fs::path copy = dir.path() / "content";
+    fs::copy(PH_CONTENT_DIR, copy, fs::copy_options::recursive);
+    ph::JsonValue build;
+    ph::JsonError je;
+    ASSERT_TRUE(ph::parseJson(readText(copy / "build.json"), build, je)) << je.message;
+    std::string first = build.find("scenes")->items().at(0).asString();
+    std::ofstream(copy / "scenes" / (first + ".json"), std::ios::trunc)
+        << "{ \"objects\": [\n  { \"name\": \"Trap\", \"components\": [ { \"type\": \"NoSuchComponent\" } ] } ] }\n";
+
+    Outcome bad = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(first + ".json:2: Trap: unknown component class \"NoSuchComponent\""), std::string::npos)
+        << bad.err;
+}
+
+TEST(Cli, HeadlessRunsTheShippedContentWithATraceOnStdout) {
+    TempDir dir;
+    Outcome o = runPrankhouse({"--headless", "--memory-store", "--frames", "10", "--script",
+                               kFixtures + "/watch_frames.json", "--trace", "-"},
+                              dir.path());
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::vector<int> watched;
+    for (auto& line : traceLines(o.out)) {
+        ASSERT_TRUE(line.isObject());
+        auto& m = line.members();
+        ASSERT_GE(m.size(), 4u);
+        EXPECT_EQ(m[0].first, "frame");
+        EXPECT_EQ(m[1].first, "time");
+        EXPECT_EQ(m[2].first, "real");
+        EXPECT_EQ(m[3].first, "event");
+        if (m[3].second.asString() == "watch") {
+            EXPECT_EQ(line.find("value")->asNumber(), line.find("frame")->asNumber());
+            watched.push_back(int(line.find("frame")->asNumber()));
+        }
+    }
+    EXPECT_EQ(watched, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(Cli, TheStoreLivesInTheDataDirAndTheTraceInItsFile) {
+    TempDir dir;
+    fs::path data = dir.path() / "data", trace = dir.path() / "run.jsonl";
+    Outcome first = runPrankhouse({"--headless", "--content", kFixtureContent, "--data-dir", data.string(), "--store",
+                                   "Level=5", "--trace", trace.string()},
+                                  dir.path());
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(fs::exists(data / ph::kStoreFileName));
+    auto lines = traceLines(readText(trace));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].find("event")->asString(), "store");
+    EXPECT_EQ(lines[0].find("key")->asString(), "Level");
+
+    // A second run reads what the first one saved.
+    Outcome second = runPrankhouse(
+        {"--headless", "--content", kFixtureContent, "--data-dir", data.string(), "--script", kFixtures + "/expect_level.json"},
+        dir.path());
+    EXPECT_EQ(second.code, 0) << second.err;
+}
+
+}  // namespace
