@@ -96,28 +96,30 @@ Registry& Registry::get() {
     return r;
 }
 
+Registry::~Registry() = default;
+
 void Registry::addClass(ClassInfo info, MemberList members) {
     PH_ASSERT(!built_, "a component class registered after the registry was first used; register with PH_COMPONENT at namespace scope");
-    auto* c = new ClassInfo(std::move(info));
-    classList_.push_back(c);
-    pending_.push_back(new Pending{Pending::What::Class, c, nullptr, members});
+    auto c = std::make_unique<ClassInfo>(std::move(info));
+    pending_.push_back(std::make_unique<Pending>(Pending{Pending::What::Class, c.get(), nullptr, members}));
+    classList_.push_back(std::move(c));
 }
 
 void Registry::addRecord(std::type_index type, std::string name, MemberList members, void (*copy)(void*, const void*)) {
-    auto* t = new TypeDesc(Kind::Record, std::move(name));
+    auto t = std::make_unique<TypeDesc>(Kind::Record, std::move(name));
     t->copy = copy;
-    records_.emplace_back(type, t);
-    pending_.push_back(new Pending{Pending::What::Record, nullptr, t, members});
+    pending_.push_back(std::make_unique<Pending>(Pending{Pending::What::Record, nullptr, t.get(), members}));
+    records_.emplace_back(type, std::move(t));
 }
 
 void Registry::addEnum(std::type_index type, std::string name, MemberList members, int (*get)(const void*),
                        void (*set)(void*, int), void (*copy)(void*, const void*)) {
-    auto* t = new TypeDesc(Kind::Enum, std::move(name));
+    auto t = std::make_unique<TypeDesc>(Kind::Enum, std::move(name));
     t->getEnum = get;
     t->setEnum = set;
     t->copy = copy;
-    enums_.emplace_back(type, t);
-    pending_.push_back(new Pending{Pending::What::Enum, nullptr, t, members});
+    pending_.push_back(std::make_unique<Pending>(Pending{Pending::What::Enum, nullptr, t.get(), members}));
+    enums_.emplace_back(type, std::move(t));
 }
 
 namespace {
@@ -147,7 +149,7 @@ void Registry::build() {
     if (built_) return;
     built_ = true;
     // Members first, then resolve types: a field may name a record registered later.
-    for (Pending* p : pending_) {
+    for (auto& p : pending_) {
         std::vector<Member> members = p->members();
         for (auto& m : members) {
             if (auto* f = std::get_if<FieldInfo>(&m.item)) {
@@ -162,30 +164,29 @@ void Registry::build() {
             }
         }
     }
-    for (Pending* p : pending_) {
+    for (auto& p : pending_) {
         if (p->cls)
             for (auto& f : p->cls->fields) resolveField(f);
         if (p->type)
             for (auto& f : p->type->fields) resolveField(f);
-        delete p;
     }
     pending_.clear();
-    std::sort(classList_.begin(), classList_.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    std::sort(classList_.begin(), classList_.end(), [](auto& a, auto& b) { return a->name < b->name; });
     for (size_t i = 1; i < classList_.size(); ++i)
         PH_ASSERT(classList_[i - 1]->name != classList_[i]->name, "two component classes are registered under one name; rename one");
-    classView_.assign(classList_.begin(), classList_.end());
+    for (auto& c : classList_) classView_.push_back(c.get());
 }
 
 const ClassInfo* Registry::findClass(std::string_view name) {
     build();
-    auto it = std::lower_bound(classList_.begin(), classList_.end(), name, [](const ClassInfo* c, std::string_view n) { return c->name < n; });
-    return it != classList_.end() && (*it)->name == name ? *it : nullptr;
+    auto it = std::lower_bound(classView_.begin(), classView_.end(), name, [](const ClassInfo* c, std::string_view n) { return c->name < n; });
+    return it != classView_.end() && (*it)->name == name ? *it : nullptr;
 }
 
 const ClassInfo* Registry::classFor(std::type_index type) {
     build();  // a no-op while building, which asks this to name component references
-    for (auto* c : classList_)
-        if (c->type == type) return c;
+    for (auto& c : classList_)
+        if (c->type == type) return c.get();
     return nullptr;
 }
 
@@ -196,13 +197,13 @@ const std::vector<const ClassInfo*>& Registry::classes() {
 
 const TypeDesc* Registry::recordFor(std::type_index type) {
     for (auto& [t, d] : records_)
-        if (t == type) return d;
+        if (t == type) return d.get();
     return nullptr;
 }
 
 const TypeDesc* Registry::enumFor(std::type_index type) {
     for (auto& [t, d] : enums_)
-        if (t == type) return d;
+        if (t == type) return d.get();
     return nullptr;
 }
 

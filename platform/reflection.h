@@ -128,6 +128,7 @@ using MemberList = std::vector<Member> (*)();
 class Registry {
 public:
     static Registry& get();
+    ~Registry();
 
     // Called from the registration macros during static initialisation.
     void addClass(ClassInfo info, MemberList members);
@@ -143,11 +144,12 @@ public:
 
 private:
     void build();  // fills in member lists once every registration has run
+    Registry() = default;
     struct Pending;
-    std::vector<Pending*> pending_;
-    std::vector<ClassInfo*> classList_;
+    std::vector<std::unique_ptr<Pending>> pending_;
+    std::vector<std::unique_ptr<ClassInfo>> classList_;  // by name once built
     std::vector<const ClassInfo*> classView_;
-    std::vector<std::pair<std::type_index, TypeDesc*>> records_, enums_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<TypeDesc>>> records_, enums_;
     bool built_ = false;
 };
 
