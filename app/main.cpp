@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/content.h"
 #include "platform/headless.h"
 #include "platform/store.h"
@@ -94,15 +95,6 @@ template <class T>
 bool parseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool readFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
 }
 
 // --- check -------------------------------------------------------------------------
@@ -204,7 +196,7 @@ int runHeadlessCli(Args& args) {
     if (memoryStore && dataDir) return usageError("give --memory-store or --data-dir, not both");
 
     if (!scriptFile.empty()) {
-        if (!readFile(scriptFile, options.scriptText)) {
+        if (!ph::readFile(scriptFile, options.scriptText)) {
             std::fprintf(stderr, "prankhouse: cannot read the script %s: %s\n", scriptFile.c_str(), std::strerror(errno));
             return int(RunStatus::ScriptError);
         }

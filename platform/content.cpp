@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/content.h"
 
 #include <algorithm>
@@ -28,15 +29,6 @@ const Asset* internAsset(const std::string& name, AssetKind kind, const std::str
     auto& slot = (*pool)[Key{name, int(kind), file}];
     if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file});
     return slot.get();
-}
-
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 // The kind of an asset file by its extension, and the length of that extension;

@@ -17,41 +17,19 @@
 #include "platform/json.h"
 #include "platform/store.h"
 
+#include "tests/support/temp_dir.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using ph::test::readBytes;
+using ph::test::TempDir;
 
 const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 const std::string kFixtureContent = kFixtures + "/content";
 
-// A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        path_ = fs::temp_directory_path() / ("ph_cli_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Outcome {
     int code = -1;
@@ -83,8 +61,8 @@ Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir)
     int status = 0;
     waitpid(pid, &status, 0);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readText(outFile);
-    o.err = readText(errFile);
+    o.out = readBytes(outFile);
+    o.err = readBytes(errFile);
     return o;
 }
 
@@ -138,7 +116,7 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempDir dir{"ph_cli"};
         Outcome o = runPrankhouse(c.args, dir.path());
         EXPECT_EQ(o.code, c.code) << o.err;
         if (c.err) {
@@ -148,7 +126,7 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
 }
 
 TEST(Cli, NoArgumentsSaysTheWindowComesLater) {
-    TempDir dir;
+    TempDir dir{"ph_cli"};
     Outcome o = runPrankhouse({}, dir.path());
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.out.find("window comes in a later build"), std::string::npos) << o.out;
@@ -156,7 +134,7 @@ TEST(Cli, NoArgumentsSaysTheWindowComesLater) {
 }
 
 TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
-    TempDir dir;
+    TempDir dir{"ph_cli"};
     Outcome ok = runPrankhouse({"check"}, dir.path());
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_NE(ok.out.find("content OK"), std::string::npos) << ok.out;
@@ -166,7 +144,7 @@ TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
     fs::copy(PH_CONTENT_DIR, copy, fs::copy_options::recursive);
     ph::JsonValue build;
     ph::JsonError je;
-    ASSERT_TRUE(ph::parseJson(readText(copy / "build.json"), build, je)) << je.message;
+    ASSERT_TRUE(ph::parseJson(readBytes(copy / "build.json"), build, je)) << je.message;
     std::string first = build.find("scenes")->items().at(0).asString();
     std::ofstream(copy / "scenes" / (first + ".json"), std::ios::trunc)
         << "{ \"objects\": [\n  { \"name\": \"Trap\", \"components\": [ { \"type\": \"NoSuchComponent\" } ] } ] }\n";
@@ -178,7 +156,7 @@ TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
 }
 
 TEST(Cli, HeadlessRunsTheShippedContentWithATraceOnStdout) {
-    TempDir dir;
+    TempDir dir{"ph_cli"};
     Outcome o = runPrankhouse({"--headless", "--memory-store", "--frames", "10", "--script",
                                kFixtures + "/watch_frames.json", "--trace", "-"},
                               dir.path());
@@ -201,14 +179,14 @@ TEST(Cli, HeadlessRunsTheShippedContentWithATraceOnStdout) {
 }
 
 TEST(Cli, TheStoreLivesInTheDataDirAndTheTraceInItsFile) {
-    TempDir dir;
+    TempDir dir{"ph_cli"};
     fs::path data = dir.path() / "data", trace = dir.path() / "run.jsonl";
     Outcome first = runPrankhouse({"--headless", "--content", kFixtureContent, "--data-dir", data.string(), "--store",
                                    "Level=5", "--trace", trace.string()},
                                   dir.path());
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_TRUE(fs::exists(data / ph::kStoreFileName));
-    auto lines = traceLines(readText(trace));
+    auto lines = traceLines(readBytes(trace));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].find("event")->asString(), "store");
     EXPECT_EQ(lines[0].find("key")->asString(), "Level");

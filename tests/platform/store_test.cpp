@@ -15,40 +15,15 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "tests/support/temp_dir.h"
+
 namespace ph {
 namespace {
 
 namespace fs = std::filesystem;
+using ph::test::readBytes;
+using ph::test::TempDir;
 
-// A fresh folder per test, named after it, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        static int counter = 0;
-        path_ = fs::temp_directory_path() / ("ph_store_" + std::to_string(::getpid()) + "_" +
-                                             std::to_string(++counter) + "_" + name);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -84,7 +59,7 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-    TempDir dir;
+    TempDir dir{"ph_store"};
     std::unique_ptr<Store> open() { return openQuietly(dir.path() / "save" / kStoreFileName); }
     std::unique_ptr<Store> reopen(std::unique_ptr<Store> store) {
         store.reset();  // closed first, as after a quit
@@ -177,7 +152,7 @@ TYPED_TEST(StoreContract, KeysAreExactAndCaseSensitive) {
 
 class SqliteStoreTest : public testing::Test {
 protected:
-    TempDir dir_;
+    TempDir dir_{"ph_store"};
     fs::path file_ = dir_.path() / "data" / kStoreFileName;
 };
 
