@@ -196,10 +196,14 @@ void World::activate(Object& o) {
         }
         componentEnabledChanged(*c);
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) {
+    // A wake may move or destroy a sibling: walk the children as they were. Their memory
+    // lasts until the end of the frame, so the pointers stay good.
+    std::vector<Object*> children;
+    children.reserve(o.children_.size());
+    for (auto& ch : o.children_) children.push_back(ch.get());
+    for (Object* ch : children) {
         if (!o.activeInHierarchy_ || o.dead_) return;
-        Object* ch = o.children_[i].get();
-        if (ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->dead_) activate(*ch);
+        if (ch->parent_ == &o && ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->dead_) activate(*ch);
     }
 }
 
@@ -773,8 +777,12 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
     scene->index_ = index;
     scene->building_ = true;
     if (!source_->build(index, *this, *scene, errors)) {
-        // Nothing of it ever woke: it goes without callbacks.
-        for (auto& root : scene->roots_) destroyTree(*root, false);
+        // Nothing of it ever woke: it goes without callbacks. The pass lists already name
+        // its components, so the memory waits for the next compaction.
+        for (auto& root : scene->roots_) {
+            destroyTree(*root, false);
+            graveyard_.push_back(std::move(root));
+        }
         return false;
     }
 
@@ -784,11 +792,13 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
     scene->building_ = false;
     active_ = std::move(scene);
     if (trace_) trace_->event("scene", {{"name", JsonValue::string(active_->name_)}});
-    // Every initially active object wakes, in file order, before any start.
-    for (size_t i = 0; i < active_->roots_.size(); ++i) {
-        Object& root = *active_->roots_[i];
-        if (root.activeSelf_ && !root.activeInHierarchy_ && !root.dead_) activate(root);
-    }
+    // Every initially active object wakes, in file order, before any start. A wake may
+    // keep its root across loads (taking it out of the scene's list): walk a copy.
+    std::vector<Object*> roots;
+    roots.reserve(active_->roots_.size());
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (Object* root : roots)
+        if (!root->parent_ && root->activeSelf_ && !root->activeInHierarchy_ && !root->dead_) activate(*root);
     return true;
 }
 

@@ -245,6 +245,36 @@ TEST_F(Lifecycle, KeptObjectSurvivesLoadsAndDuplicateSingletonGoes) {
     LcSingleton::Instance = nullptr;
 }
 
+// A wake that keeps its own root, or destroys a sibling at once, must not make the
+// scene skip the next object.
+class LcKeeper : public Component {
+public:
+    ObjectRef victim;
+    void wake() override {
+        world().keepAcrossLoads(&object());
+        if (victim) world().destroyNow(victim.get());
+    }
+};
+PH_COMPONENT(LcKeeper, PH_FIELD(victim));
+
+TEST_F(Lifecycle, ObjectsMovedOrDestroyedByAWakeDoNotHideTheirNeighbours) {
+    scenes.add("S", [](World& w, Scene& s) {
+        Object* keeper = w.createObject("Keeper", nullptr, &s);
+        recorded(w, s, "Next");
+        Object* parent = w.createObject("Parent", nullptr, &s);
+        Object* first = recorded(w, s, "First", parent);
+        Object* second = recorded(w, s, "Second", parent);
+        recorded(w, s, "Third", parent);
+        keeper->addComponent<LcKeeper>();
+        // Not a root, so it stays; it destroys the sibling that woke before it.
+        second->addComponent<LcKeeper>()->victim = first->ref();
+    });
+    load("S");
+    for (const char* name : {"Next", "Second", "Third"})
+        EXPECT_EQ(only(name).size(), 2u) << name << " should have woken and been enabled";
+    EXPECT_EQ(only("First").size(), 4u);  // wake, enable, disable, destroy
+}
+
 TEST_F(Lifecycle, FindSearchesActiveObjectsByNamePathAndTag) {
     scenes.add("S", [](World& w, Scene& s) {
         Object* ui = w.createObject("Canvas", nullptr, &s);
