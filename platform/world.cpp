@@ -129,7 +129,7 @@ void forEachRef(const TypeDesc& t, void* addr, const std::function<void(void*, c
 
 Object* World::instantiate(Object& original, Vec3 position, Quat rotation, Object* parent) {
     std::unordered_map<const void*, std::shared_ptr<Anchor>> remap;
-    std::vector<std::pair<Component*, Component*>> copies;
+    std::vector<Component*> copies;
 
     // Build the copy dormant, so nothing wakes before every field is in place.
     std::function<std::unique_ptr<Object>(Object&)> clone = [&](Object& src) {
@@ -148,7 +148,7 @@ Object* World::instantiate(Object& original, Vec3 position, Quat rotation, Objec
             for (auto& f : c->class_->fields)
                 if (!f.isStatic) f.type->copy(f.addr(copy), f.addr(c.get()));
             remap[c.get()] = copy->anchor_;
-            copies.emplace_back(c.get(), copy);
+            copies.push_back(copy);
         }
         for (auto& ch : src.children_)
             if (!ch->dead_) {
@@ -161,8 +161,7 @@ Object* World::instantiate(Object& original, Vec3 position, Quat rotation, Objec
     std::unique_ptr<Object> copy = clone(original);
 
     // References into the original tree now point into the copy.
-    for (auto& [src, dst] : copies) {
-        (void)src;
+    for (Component* dst : copies) {
         for (auto& f : dst->class_->fields) {
             if (f.isStatic) continue;
             forEachRef(*f.type, f.addr(dst), [&](void* addr, const TypeDesc& t) {
