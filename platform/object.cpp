@@ -66,6 +66,11 @@ void Object::setActive(bool active) {
 
 void Object::setParent(Object* parent, bool keepWorld) {
     if (parent == parent_ || dead_) return;
+    if (parent && parent->dead_) {
+        // It would be freed with a parent in the middle of its destruction.
+        world_->log("setParent: " + parent->path() + " is being destroyed; " + path() + " not moved");
+        return;
+    }
     for (Object* p = parent; p; p = p->parent_)
         if (p == this) {
             world_->log("setParent: " + parent->path() + " is inside " + path() + "; not moved");
@@ -190,6 +195,13 @@ Component* Object::attach(std::unique_ptr<Component> c, const ClassInfo& cls) {
     raw->anchor_->target = raw;
     components_.push_back(std::move(c));
     world_->registerComponent(*raw);
+    if (dead_) {
+        // Added to an object in the middle of its destruction: it goes with the object.
+        raw->dead_ = true;
+        raw->anchor_->target = nullptr;
+        world_->listsDirty_ = true;
+        return raw;
+    }
     if (activeInHierarchy_) {
         raw->woken_ = true;
         world_->guarded(*raw, "wake", [&] { raw->wake(); });

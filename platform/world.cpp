@@ -42,10 +42,13 @@ World::~World() {
     routines_.clear();
     delayed_.clear();
     inFrame_ = false;
-    if (active_) {
-        for (auto& root : active_->roots_) destroyTree(*root, false);
-    }
-    for (auto& root : kept_) destroyTree(*root, false);
+    // By index, skipping the dead: a destruction callback may destroy another root now,
+    // which takes it out of these lists.
+    if (active_)
+        for (size_t i = 0; i < active_->roots_.size(); ++i)
+            if (!active_->roots_[i]->dead_) destroyTree(*active_->roots_[i], false);
+    for (size_t i = 0; i < kept_.size(); ++i)
+        if (!kept_[i]->dead_) destroyTree(*kept_[i], false);
     active_.reset();
     kept_.clear();
     graveyard_.clear();
@@ -89,6 +92,9 @@ void World::attach(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(o));
+        // Made under an object in the middle of its destruction: it goes with it, now,
+        // rather than be freed with it unseen.
+        if (parent->dead_) destroyTree(*raw, false);
     } else {
         raw->scene_ = scene;
         scene->roots_.push_back(std::move(o));
@@ -229,7 +235,9 @@ void World::disableComponents(const std::vector<Object*>& objects) {
     for (Object* a : objects)
         for (size_t i = 0; i < a->components_.size(); ++i) {
             Component* c = a->components_[i].get();
-            if (c->live_) {
+            // An earlier disable callback may have made `a` active again (reparented it
+            // out, or switched it back on); its components then stay enabled.
+            if (c->live_ && !a->activeInHierarchy_) {
                 c->live_ = false;
                 c->refreshPasses();
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
@@ -551,10 +559,23 @@ void World::runRoutines() {
             case RoutineState::Wait::None:
             case RoutineState::Wait::Frame: over = true; break;
             case RoutineState::Wait::Seconds: over = time_.game + kDueTolerance >= r.due; break;
-            case RoutineState::Wait::Until: over = r.until && r.until(); break;
+            case RoutineState::Wait::Until: {
+                // A condition that throws (an absent reference) ends its routine with a
+                // log line, as a throw in the routine's own body does.
+                bool threw = true;
+                guarded(*r.owner, "waitUntil", [&] {
+                    over = r.until && r.until();
+                    threw = false;
+                });
+                if (threw) {
+                    finishRoutine(r);
+                    continue;
+                }
+                break;
+            }
             case RoutineState::Wait::Routine: over = !r.awaited || r.awaited->done; break;
         }
-        if (over) resumeRoutineStep(r);
+        if (over && !r.done) resumeRoutineStep(r);  // a condition may have ended it
     }
 }
 
@@ -696,8 +717,12 @@ void World::endOfFrame() {
         }
         if (c->liveRoutines_ > 0) stopRoutines(*c);
         if (c->pendingInvokes_ > 0) cancelScheduled(*c, {}, true);
-        if (c->woken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+        // Dead before its destruction callback: there it can start no routine and schedule
+        // no call that would outlive it, and a destroyNow of its own object (from here or
+        // from its onDisable above) does not call it a second time.
+        bool callDestroy = c->woken_ && !c->dead_;
         c->dead_ = true;
+        if (callDestroy) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
         c->anchor_->target = nullptr;
         auto& comps = c->object_->components_;
         for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -803,10 +828,13 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
 
 void World::unloadScene() {
     if (!active_) return;
-    std::unique_ptr<Scene> old = std::move(active_);
-    for (size_t i = 0; i < old->roots_.size(); ++i) destroyTree(*old->roots_[i], false);
-    for (auto& r : old->roots_) graveyard_.push_back(std::move(r));
-    old->roots_.clear();
+    // The old scene stays the active one until its objects are gone: their callbacks
+    // may make objects or read the scene, and what they make goes with it.
+    Scene& old = *active_;
+    for (size_t i = 0; i < old.roots_.size(); ++i) destroyTree(*old.roots_[i], false);
+    for (auto& r : old.roots_) graveyard_.push_back(std::move(r));
+    old.roots_.clear();
+    active_.reset();
     asyncLoads_.clear();
 }
 
