@@ -706,7 +706,7 @@ void World::step(double frameDelta) {
     if (endOfFrame_) endOfFrame_();
 }
 
-void World::endOfFrame() {
+void World::destroyMarked() {
     for (size_t i = 0; i < markedComponents_.size(); ++i) {
         Component* c = markedComponents_[i].get();
         if (!c || c->dead_) continue;
@@ -737,8 +737,16 @@ void World::endOfFrame() {
     for (size_t i = 0; i < marked_.size(); ++i)
         if (Object* o = marked_[i].get()) destroyTree(*o, true);
     marked_.clear();
+}
 
-    if (pendingScene_ >= 0) carryOutSceneSwitch();
+void World::endOfFrame() {
+    destroyMarked();
+    if (pendingScene_ >= 0) {
+        carryOutSceneSwitch();
+        // The new scene's wakes may mark objects (a duplicate singleton's own): they go
+        // at the end of this frame too, before they ever start.
+        destroyMarked();
+    }
 
     if (listsDirty_ || routinesDirty_) compactLists();
     graveyard_.clear();
@@ -845,6 +853,7 @@ bool World::loadSceneNow(int index, std::vector<std::string>& errors) {
     }
     gCurrent = this;
     bool ok = buildScene(index, errors);
+    destroyMarked();  // duplicates its wakes marked, before they start
     if (!inFrame_) {
         compactLists();
         graveyard_.clear();

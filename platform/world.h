@@ -222,6 +222,7 @@ private:
     void latePass();
     void guiPass();
     void endOfFrame();
+    void destroyMarked();
     void compactLists();
     void deliverAsyncLoads();
     void finishRoutine(RoutineState& r);

@@ -224,13 +224,16 @@ PH_COMPONENT(LcSingleton, PH_FIELD(Instance), PH_FIELD(updates));
 
 TEST_F(Lifecycle, KeptObjectSurvivesLoadsAndDuplicateSingletonGoes) {
     LcSingleton::Instance = nullptr;
-    auto withMusic = [](World& w, Scene& s) {
-        Object* m = w.createObject("Music", nullptr, &s);
-        m->addComponent<LcSingleton>();
-        recorded(w, s, "Other");
+    auto withMusic = [](const char* label) {
+        return [label](World& w, Scene& s) {
+            Object* m = w.createObject("Music", nullptr, &s);
+            m->addComponent<LcSingleton>();
+            m->addComponent<LcRecorder>()->label = label;
+            recorded(w, s, "Other");
+        };
     };
-    scenes.add("Menu", withMusic);
-    scenes.add("Level", withMusic);
+    scenes.add("Menu", withMusic("first"));
+    scenes.add("Level", withMusic("duplicate"));
     load("Menu");
     LcSingleton* first = LcSingleton::Instance.get();
     ASSERT_NE(first, nullptr);
@@ -242,6 +245,11 @@ TEST_F(Lifecycle, KeptObjectSurvivesLoadsAndDuplicateSingletonGoes) {
     EXPECT_EQ(world.componentsOfClass("LcSingleton").size(), 1u);
     EXPECT_EQ(world.keptObjects().size(), 1u);
     EXPECT_NE(world.find("Music"), nullptr);
+    // The duplicate goes at the end of the frame that loaded it, before it ever starts.
+    EXPECT_EQ(only("duplicate"), (Calls{{3, "duplicate", "wake"}, {3, "duplicate", "enable"},
+                                        {3, "duplicate", "disable"}, {3, "duplicate", "destroy"}}));
+    EXPECT_EQ(only("first").front(), (Call{0, "first", "wake"}));
+    EXPECT_EQ(only("first").size(), 3u + 5u);  // wake, enable, start, five updates
     LcSingleton::Instance = nullptr;
 }
 
