@@ -110,6 +110,7 @@ private:
     void refreshPasses() {
         passes_ = live_ ? uint8_t((callbacks_ & kGui) | (started_ ? callbacks_ & (kUpdate | kLate) : 0)) : 0;
     }
+    uint64_t liveSince_ = 0;  // the world's count of enablings when it last became live
     int pendingInvokes_ = 0;  // delayed calls waiting for this component
     int liveRoutines_ = 0;    // routines owned by this component
 };

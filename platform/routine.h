@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace ph {
 
@@ -36,6 +38,9 @@ struct RoutineState {
     ~RoutineState();
 };
 
+template <class A>
+struct IsRoutineWait;
+
 // The return type of a routine body. Not started until handed to
 // Component::startRoutine; dropping it unstarted destroys the body.
 class Routine {
@@ -47,6 +52,15 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+
+        // Only the engine's waits: they record what the routine waits for and when it
+        // began, which the routine step needs to resume it at the right frame.
+        template <class A>
+        A&& await_transform(A&& a) noexcept {
+            static_assert(IsRoutineWait<std::remove_cvref_t<A>>::value,
+                          "a routine waits with waitSeconds, nextFrame, waitUntil or a RoutineHandle");
+            return std::forward<A>(a);
+        }
     };
 
     Routine() = default;
@@ -95,6 +109,10 @@ struct WaitUntilAwaiter {
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
 };
+
+template <class A>
+struct IsRoutineWait : std::bool_constant<std::is_same_v<A, WaitSecondsAwaiter> || std::is_same_v<A, NextFrameAwaiter> ||
+                                          std::is_same_v<A, WaitUntilAwaiter> || std::is_same_v<A, RoutineHandle>> {};
 
 inline WaitSecondsAwaiter waitSeconds(double seconds) { return {seconds}; }
 inline NextFrameAwaiter nextFrame() { return {}; }

@@ -251,6 +251,7 @@ void World::componentEnabledChanged(Component& c) {
     c.live_ = live;
     c.refreshPasses();
     if (live) {
+        c.liveSince_ = ++enablings_;
         enqueueStart(c);
         guarded(c, "onEnable", [&] { c.onEnable(); });
     } else {
@@ -584,7 +585,9 @@ void World::runRoutines() {
 void World::startPass() {
     if (startQueue_.empty()) return;
     startBatch_.swap(startQueue_);
-    // Only those eligible now; anything that becomes eligible during the pass waits.
+    // Only those eligible now; anything that becomes eligible during the pass (even
+    // again, after a disable) waits for the next frame's.
+    const uint64_t passBegins = enablings_;
     std::erase_if(startBatch_, [](Component* c) {
         if (c->live_ && !c->started_ && !c->dead_) return false;
         c->queuedForStart_ = false;
@@ -595,6 +598,10 @@ void World::startPass() {
         Component* c = startBatch_[i];
         c->queuedForStart_ = false;
         if (!c->live_ || c->started_ || c->dead_) continue;
+        if (c->liveSince_ > passBegins) {
+            enqueueStart(*c);
+            continue;
+        }
         c->started_ = true;
         c->refreshPasses();
         guarded(*c, "start", [&] { c->start(); });

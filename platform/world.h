@@ -243,6 +243,7 @@ private:
     size_t objectCount_ = 0;
     uint64_t nextOrder_ = 1;
     uint64_t nextSeq_ = 1;
+    uint64_t enablings_ = 0;  // times any component became live; orders the start pass
 
     // Pass lists in creation order; destroyed entries are dropped at frame end.
     std::vector<Component*> updaters_, laters_, guis_;

@@ -150,6 +150,28 @@ public:
 };
 PH_COMPONENT(LcActivator, PH_FIELD(target));
 
+// Switches another component off and on again from its start.
+class LcToggler : public Component {
+public:
+    Ref<LcRecorder> target;
+    void start() override {
+        target->setEnabled(false);
+        target->setEnabled(true);
+    }
+};
+PH_COMPONENT(LcToggler, PH_FIELD(target));
+
+TEST_F(Lifecycle, ReenabledDuringTheStartPassWaitsForTheNextFrame) {
+    scenes.add("S", [](World& w, Scene& s) {
+        auto* toggler = w.createObject("A", nullptr, &s)->addComponent<LcToggler>();  // starts first
+        toggler->target = recorded(w, s, "B")->getComponent<LcRecorder>();
+    });
+    load("S");
+    frames(2);
+    EXPECT_EQ(only("B"), (Calls{{0, "B", "wake"}, {0, "B", "enable"}, {1, "B", "disable"}, {1, "B", "enable"},
+                                {2, "B", "start"}, {2, "B", "update"}}));
+}
+
 TEST_F(Lifecycle, EligibleDuringTheStartPassWaitsForTheNextFrame) {
     scenes.add("S", [](World& w, Scene& s) {
         Object* a = w.createObject("A", nullptr, &s);
