@@ -300,11 +300,15 @@ private:
                     uint32_t cp;
                     if (!hex4(cp)) return false;
                     if (cp >= 0xD800 && cp < 0xDC00 && text_.substr(pos_, 2) == "\\u") {
+                        size_t back = pos_;
                         pos_ += 2;
                         uint32_t lo;
                         if (!hex4(lo)) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        if (lo >= 0xDC00 && lo < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        else pos_ = back;  // not a pair: the second escape stands on its own
                     }
+                    // A lone surrogate has no UTF-8 form: it reads as the replacement character.
+                    if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;
                     appendUtf8(s, cp);
                     break;
                 }
