@@ -29,6 +29,8 @@ public:
     virtual void onEnable() {}    // each time it becomes enabled on an active object
     virtual void onDisable() {}
     virtual void start() {}       // once, in the start pass of the frame after enabling
+    // The per-frame three: an override must not call the base version, which takes
+    // the component off that pass for good (that is how classes without one skip it).
     virtual void update();        // every frame, after start
     virtual void lateUpdate();    // late pass
     virtual void onGui();         // GUI pass
