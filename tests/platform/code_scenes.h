@@ -1,5 +1,7 @@
 #pragma once
 // Scenes built in code, for tests that pin the engine down without scene files.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,10 +33,31 @@ private:
     std::vector<std::pair<std::string, Builder>> scenes_;
 };
 
-// Adds a component of class T to an object while a scene is being built.
-template <class T>
-T* add(Object* o) {
-    return o->addComponent<T>();
-}
+// A world stepped on the fixed 1/60 s clock, with scenes built in code.
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.setLogToStderr(false);
+        world.setSceneSource(&scenes);
+    }
+    void load(const std::string& name) {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(world.loadSceneNow(scenes.sceneIndex(name), errors));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 60);
+    }
+    // Runs `fn` at the input point of the next frame, as a script step or a button would.
+    void duringNextFrame(std::function<void()> fn) {
+        world.setInputHandler([this, fn] {
+            fn();
+            world.setInputHandler(nullptr);
+        });
+        frames(1);
+    }
+
+    CodeScenes scenes;  // declared first: the world's closing callbacks may still ask it
+    World world;
+};
 
 }  // namespace ph::test

@@ -35,30 +35,12 @@ size_t count(const std::string& entry) {
     return n;
 }
 
-class EngineReview : public ::testing::Test {
+class EngineReview : public ph::test::WorldFixture {
 protected:
     void SetUp() override {
+        WorldFixture::SetUp();
         gLog.clear();
-        world.setLogToStderr(false);
-        world.setSceneSource(&scenes);
     }
-    void load(const std::string& name) {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.loadSceneNow(scenes.sceneIndex(name), errors));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0 / 60);
-    }
-    // Runs `fn` at the input point of the next frame.
-    void duringNextFrame(std::function<void()> fn) {
-        world.setInputHandler([&, fn] {
-            fn();
-            world.setInputHandler(nullptr);
-        });
-        frames(1);
-    }
-    CodeScenes scenes;
-    World world;
 };
 
 // --- a scene switch ------------------------------------------------------------

@@ -50,30 +50,12 @@ Calls only(const std::string& who) {
     return out;
 }
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public ph::test::WorldFixture {
 protected:
     void SetUp() override {
+        WorldFixture::SetUp();
         gCalls.clear();
-        world.setLogToStderr(false);
-        world.setSceneSource(&scenes);
     }
-    void load(const std::string& name) {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.loadSceneNow(scenes.sceneIndex(name), errors));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0 / 60);
-    }
-    // Runs `fn` at the input point of the next frame, as a script step or a button would.
-    void duringNextFrame(std::function<void()> fn) {
-        world.setInputHandler([&, fn] {
-            fn();
-            world.setInputHandler(nullptr);
-        });
-        frames(1);
-    }
-    CodeScenes scenes;
-    World world;
 };
 
 Object* recorded(World& w, Scene& s, const std::string& name, Object* parent = nullptr, bool active = true) {

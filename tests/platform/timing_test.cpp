@@ -49,37 +49,23 @@ public:
 };
 PH_COMPONENT(TmTyper, PH_FIELD(shown));
 
-class Timing : public ::testing::Test {
+class Timing : public ph::test::WorldFixture {
 protected:
     void SetUp() override {
+        WorldFixture::SetUp();
         gFired.clear();
-        world.setLogToStderr(false);
         scenes.add("S", [this](World& w, Scene& s) {
             obj = w.createObject("A", nullptr, &s);
             caller = obj->addComponent<TmCaller>();
             typer = obj->addComponent<TmTyper>();
         });
-        world.setSceneSource(&scenes);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.loadSceneNow(0, errors));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0 / 60);
-    }
-    void atInput(std::function<void()> fn) {
-        world.setInputHandler([&, fn] {
-            fn();
-            world.setInputHandler(nullptr);
-        });
-        frames(1);
+        load("S");
     }
     // Runs frames until `cond` or `limit`, returning the frame it became true in.
     uint64_t frameWhen(const std::function<bool()>& cond, int limit = 2000) {
         for (int i = 0; i < limit && !cond(); ++i) frames(1);
         return cond() ? world.time().frame : 0;
     }
-    CodeScenes scenes;
-    World world;
     Object* obj = nullptr;
     TmCaller* caller = nullptr;
     TmTyper* typer = nullptr;
@@ -111,7 +97,7 @@ TEST_F(Timing, DelayedCallFiresOnItsExactFrame) {
 }
 
 TEST_F(Timing, ZeroDelayAndZeroWaitEndInTheNextFrame) {
-    atInput([&] {
+    duringNextFrame([&] {
         caller->invoke("Fire", 0);
         caller->startRoutine([](TmTyper* t) -> Routine {
             co_await waitSeconds(0);
@@ -126,7 +112,7 @@ TEST_F(Timing, ZeroDelayAndZeroWaitEndInTheNextFrame) {
 
     // A call that schedules itself again with no delay runs once per frame, not forever.
     gFired.clear();
-    atInput([&] { caller->invoke("Again", 0); });
+    duringNextFrame([&] { caller->invoke("Again", 0); });
     frames(3);
     EXPECT_EQ(gFired.size(), 3u);
 }
@@ -135,7 +121,7 @@ TEST_F(Timing, TypingEndsNPlusOneFramesAfterItsStart) {
     const std::string message = "Find a Mouse Trap";  // 17 characters
     uint64_t startFrame = 0;
     std::vector<size_t> lengths;
-    atInput([&] {
+    duringNextFrame([&] {
         startFrame = world.time().frame;
         typer->startRoutine(typer->type(message, 0.0001f));
         lengths.push_back(typer->shown.size());  // the first step runs at the start call
@@ -150,7 +136,7 @@ TEST_F(Timing, TypingEndsNPlusOneFramesAfterItsStart) {
 }
 
 TEST_F(Timing, NothingAdvancesAtTimeScaleZero) {
-    atInput([&] {
+    duringNextFrame([&] {
         caller->invoke("Fire", 0.1);
         typer->startRoutine(typer->type("abc", 0.0001f));
         world.setTimeScale(0);
@@ -161,7 +147,7 @@ TEST_F(Timing, NothingAdvancesAtTimeScaleZero) {
     EXPECT_EQ(world.delayedCount(), 1u);
     double frozenAt = world.time().game;
     EXPECT_NEAR(frozenAt, 1.0 / 60, 1e-12);
-    atInput([&] { world.setTimeScale(1); });
+    duringNextFrame([&] { world.setTimeScale(1); });
     uint64_t resumed = world.time().frame;
     // The frame that resumes began frozen; six more frames of 1/60 s reach the 0.1 s.
     EXPECT_EQ(frameWhen([&] { return caller->fired == 1; }), resumed + 6);
@@ -169,7 +155,7 @@ TEST_F(Timing, NothingAdvancesAtTimeScaleZero) {
 
 TEST_F(Timing, FirstOfTwoCallsDueInOneFrameFreezesTheSecond) {
     caller->freezeOnFire = true;
-    atInput([&] {
+    duringNextFrame([&] {
         caller->invoke("Fire", 0.5);
         caller->invoke("Second", 0.5);
         typer->startRoutine(typer->type("xyz", 0.25f));
@@ -178,13 +164,13 @@ TEST_F(Timing, FirstOfTwoCallsDueInOneFrameFreezesTheSecond) {
     frames(30);
     EXPECT_EQ(gFired, (std::vector<std::pair<uint64_t, std::string>>{{31, "Fire"}}));
     EXPECT_EQ(typer->shown, "xy");  // its wait ended in frame 31 too, but the game froze first
-    atInput([&] { world.setTimeScale(1); });
+    duringNextFrame([&] { world.setTimeScale(1); });
     EXPECT_EQ(gFired.back().second, "Second");
     EXPECT_EQ(typer->shown, "xyz");
 }
 
 TEST_F(Timing, CallsRunInDueOrderThenSchedulingOrderAndTwiceWhenScheduledTwice) {
-    atInput([&] {
+    duringNextFrame([&] {
         caller->invoke("Second", 0.1);
         caller->invoke("Fire", 0.05);
         caller->invoke("Fire", 0.1);
@@ -207,20 +193,20 @@ TEST_F(Timing, UnknownOrArgumentTakingOperationSchedulesNothing) {
 }
 
 TEST_F(Timing, DelayedCallsOutliveDeactivationWhileRoutinesStop) {
-    atInput([&] {
+    duringNextFrame([&] {
         obj->setActive(false);
         caller->setEnabled(false);
         caller->invoke("Fire", 0.1);  // from a component whose object is already inactive
     });
     EXPECT_EQ(frameWhen([&] { return caller->fired == 1; }), 7u);
 
-    atInput([&] {
+    duringNextFrame([&] {
         obj->setActive(true);
         typer->startRoutine(typer->type("abcdef", 0.0001f));
         caller->invoke("Fire", 0.1);
     });
     frames(1);
-    atInput([&] { obj->setActive(false); });  // before that frame's routine step
+    duringNextFrame([&] { obj->setActive(false); });  // before that frame's routine step
     frames(10);
     EXPECT_EQ(caller->fired, 2);
     EXPECT_EQ(typer->shown, "ab");
@@ -232,7 +218,7 @@ TEST_F(Timing, DelayedCallsOutliveDeactivationWhileRoutinesStop) {
 }
 
 TEST_F(Timing, DestroyedComponentTakesItsCallsAndRoutinesWithIt) {
-    atInput([&] {
+    duringNextFrame([&] {
         caller->invoke("Fire", 0.1);
         typer->startRoutine(typer->type("abcdef", 0.0001f));
     });
@@ -260,7 +246,7 @@ PH_COMPONENT(TmStage, PH_FIELD(finishedSteps));
 
 TEST_F(Timing, StepThatSwitchesOffItsOwnObjectFinishesAndEndsTheOtherCopy) {
     TmStage* stage = obj->addComponent<TmStage>();
-    atInput([&] {
+    duringNextFrame([&] {
         stage->startRoutine(stage->play(0.1f));
         stage->startRoutine(stage->play(0.5f));
     });
@@ -273,7 +259,7 @@ TEST_F(Timing, StepThatSwitchesOffItsOwnObjectFinishesAndEndsTheOtherCopy) {
 TEST_F(Timing, RoutineWaitsForAFrameAConditionAndAnotherRoutine) {
     std::vector<uint64_t> at;
     bool flag = false;
-    atInput([&] {
+    duringNextFrame([&] {
         RoutineHandle inner = typer->startRoutine(typer->type("ab", 0.0001f));  // ends 3 frames on
         caller->startRoutine([](World* w, std::vector<uint64_t>* at, bool* flag, RoutineHandle inner) -> Routine {
             co_await nextFrame();
@@ -285,7 +271,7 @@ TEST_F(Timing, RoutineWaitsForAFrameAConditionAndAnotherRoutine) {
         }(&world, &at, &flag, inner));
     });
     frames(6);
-    atInput([&] { flag = true; });
+    duringNextFrame([&] { flag = true; });
     frames(1);
     // Started in frame 1: one frame on is 2; the inner routine ends in frame 4 and is
     // seen in the same routine step; the condition set in frame 8 is seen in frame 8.
