@@ -33,6 +33,24 @@ private:
     std::vector<std::pair<std::string, Builder>> scenes_;
 };
 
+// A world of its own with scenes built in code, for one case of a table.
+struct CaseWorld {
+    CodeScenes scenes;  // declared first: the world's closing callbacks may still ask it
+    World world;
+
+    CaseWorld() {
+        world.setLogToStderr(false);
+        world.setSceneSource(&scenes);
+    }
+    bool load(int index = 0) {
+        std::vector<std::string> errors;
+        return world.loadSceneNow(index, errors);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 60);
+    }
+};
+
 // A world stepped on the fixed 1/60 s clock, with scenes built in code.
 class WorldFixture : public ::testing::Test {
 protected:

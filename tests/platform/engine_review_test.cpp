@@ -11,6 +11,7 @@
 #include "tests/platform/code_scenes.h"
 
 using namespace ph;
+using ph::test::CaseWorld;
 using ph::test::CodeScenes;
 
 namespace {
@@ -67,9 +68,9 @@ TEST_F(EngineReview, CallbacksDuringASceneSwitchHaveASceneAndWhatTheyMakeGoesWit
     struct Case { int action; const char* what; };
     for (Case c : {Case{1, "create a root"}, Case{2, "instantiate at the root"},
                    Case{3, "move a kept object's child to the root"}, Case{4, "reload"}}) {
-        CodeScenes sc;  // outlives the world, whose closing callbacks may ask it
-        World w;
-        w.setLogToStderr(false);
+        CaseWorld cw;
+        CodeScenes& sc = cw.scenes;
+        World& w = cw.world;
         sc.add("One", [&](World& ww, Scene& s) {
             Object* kept = ww.createObject("Kept", nullptr, &s);
             Object* child = ww.createObject("Child", kept);
@@ -81,9 +82,7 @@ TEST_F(EngineReview, CallbacksDuringASceneSwitchHaveASceneAndWhatTheyMakeGoesWit
             hook->other = (c.action == 3 ? child : tmpl)->ref();
         });
         sc.add("Two", [](World& ww, Scene& s) { ww.createObject("Two", nullptr, &s); });
-        w.setSceneSource(&sc);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(w.loadSceneNow(0, errors));
+        ASSERT_TRUE(cw.load());
         w.keepAcrossLoads(w.find("Kept"));
         RvUnloadHook::sawActiveScene = false;
         w.setInputHandler([&] {
@@ -115,18 +114,16 @@ PH_COMPONENT(RvTakesAlong, PH_FIELD(companion));
 
 TEST_F(EngineReview, ClosingTheWorldLetsADestructionCallbackDestroyAnotherRoot) {
     {
-        CodeScenes sc;  // outlives the world, whose closing callbacks may ask it
-        World w;
-        w.setLogToStderr(false);
+        CaseWorld cw;
+        CodeScenes& sc = cw.scenes;
+        World& w = cw.world;
         sc.add("S", [](World& ww, Scene& s) {
             Object* a = ww.createObject("A", nullptr, &s);
             Object* b = ww.createObject("B", nullptr, &s);
             b->addComponent<RvRecorder>();
             a->addComponent<RvTakesAlong>()->companion = b->ref();
         });
-        w.setSceneSource(&sc);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(w.loadSceneNow(0, errors));
+        ASSERT_TRUE(cw.load());
         w.step(1.0 / 60);
     }
     EXPECT_EQ(count("B: destroy"), 1u);
@@ -152,9 +149,9 @@ PH_COMPONENT(RvLeavesBehind, PH_FIELD(action), PH_FIELD(other));
 TEST_F(EngineReview, NothingCanBeHungUnderAnObjectWhileItIsDestroyed) {
     struct Case { int action; const char* what; };
     for (Case c : {Case{1, "create a child"}, Case{2, "instantiate as a child"}, Case{3, "reparent another root"}}) {
-        CodeScenes sc;  // outlives the world, whose closing callbacks may ask it
-        World w;
-        w.setLogToStderr(false);
+        CaseWorld cw;
+        CodeScenes& sc = cw.scenes;
+        World& w = cw.world;
         Object* dying = nullptr;
         Object* other = nullptr;
         sc.add("S", [&](World& ww, Scene& s) {
@@ -165,9 +162,7 @@ TEST_F(EngineReview, NothingCanBeHungUnderAnObjectWhileItIsDestroyed) {
             l->action = c.action;
             l->other = other->ref();
         });
-        w.setSceneSource(&sc);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(w.loadSceneNow(0, errors));
+        ASSERT_TRUE(cw.load());
         w.step(1.0 / 60);
         RvRecorder* rec = other->getComponent<RvRecorder>();
         w.destroyNow(dying);
@@ -209,17 +204,15 @@ TEST_F(EngineReview, AComponentDestroyedAloneLeavesNoCallOrRoutineAndIsDestroyed
     struct Case { int action; const char* what; };
     for (Case c : {Case{1, "onDestroy schedules a call"}, Case{2, "onDestroy starts a routine"},
                    Case{3, "onDisable destroys its object"}, Case{4, "onDestroy destroys its object"}}) {
-        CodeScenes sc;  // outlives the world, whose closing callbacks may ask it
-        World w;
-        w.setLogToStderr(false);
+        CaseWorld cw;
+        CodeScenes& sc = cw.scenes;
+        World& w = cw.world;
         RvGoesAlone* comp = nullptr;
         sc.add("S", [&](World& ww, Scene& s) {
             comp = ww.createObject("A", nullptr, &s)->addComponent<RvGoesAlone>();
             comp->action = c.action;
         });
-        w.setSceneSource(&sc);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(w.loadSceneNow(0, errors));
+        ASSERT_TRUE(cw.load());
         RvGoesAlone::destroys = 0;
         RvGoesAlone::pings = 0;
         w.step(1.0 / 60);

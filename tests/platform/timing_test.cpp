@@ -9,7 +9,7 @@
 #include "tests/platform/code_scenes.h"
 
 using namespace ph;
-using ph::test::CodeScenes;
+using ph::test::CaseWorld;
 
 namespace {
 
@@ -76,14 +76,11 @@ TEST_F(Timing, DelayedCallFiresOnItsExactFrame) {
     // game time 91/60, reached in frame 91; 3 s in frame 181; 13 s in frame 781.
     struct Case { double delay; uint64_t frame; };
     for (Case c : {Case{1.5, 91}, Case{3, 181}, Case{13, 781}, Case{0.05, 4}}) {
-        World w;
-        w.setLogToStderr(false);
-        CodeScenes sc;
+        CaseWorld cw;
+        World& w = cw.world;
         TmCaller* tc = nullptr;
-        sc.add("S", [&](World& ww, Scene& s) { tc = ww.createObject("A", nullptr, &s)->addComponent<TmCaller>(); });
-        w.setSceneSource(&sc);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(w.loadSceneNow(0, errors));
+        cw.scenes.add("S", [&](World& ww, Scene& s) { tc = ww.createObject("A", nullptr, &s)->addComponent<TmCaller>(); });
+        ASSERT_TRUE(cw.load());
         uint64_t firedAt = 0;
         w.setInputHandler([&] {
             if (w.time().frame == 1) tc->invoke("Fire", c.delay);
