@@ -83,23 +83,6 @@ std::string joined(const std::vector<std::string>& names) {
     return s.empty() ? "none" : s;
 }
 
-// "A/B/C" (or "/A/B/C", anchored at a root) names `o` when the segments are its
-// name and its parents' names, innermost last. Allocation-free: watches run it.
-bool pathMatches(const Object& o, std::string_view path) {
-    bool anchored = !path.empty() && path.front() == '/';
-    if (anchored) path.remove_prefix(1);
-    const Object* at = &o;
-    for (;;) {
-        size_t slash = path.rfind('/');
-        std::string_view seg = slash == std::string_view::npos ? path : path.substr(slash + 1);
-        if (!at || at->name() != seg) return false;
-        if (slash == std::string_view::npos) break;
-        path = path.substr(0, slash);
-        at = at->parent();
-    }
-    return !anchored || !at->parent();
-}
-
 JsonValue vec3Value(Vec3 v) {
     auto fl = [](float x) { return JsonValue::number(x, JsonValue::Precision::Float); };
     return JsonValue::array({fl(v.x), fl(v.y), fl(v.z)});
@@ -302,7 +285,7 @@ Object* findObjectByPath(const World& world, std::string_view path) {
     Object* any = nullptr;
     world.forEachObject([&](Object& o) {
         if (active) return true;
-        if (!pathMatches(o, path)) return false;
+        if (!o.matchesPath(path)) return false;
         if (o.activeInHierarchy()) active = &o;
         else if (!any) any = &o;
         return active != nullptr;

@@ -137,6 +137,21 @@ Object* Object::findChild(std::string_view path) const {
     return const_cast<Object*>(at == this ? nullptr : at);
 }
 
+bool Object::matchesPath(std::string_view path) const {
+    bool anchored = !path.empty() && path.front() == '/';
+    if (anchored) path.remove_prefix(1);
+    const Object* at = this;
+    for (;;) {
+        size_t slash = path.rfind('/');
+        std::string_view seg = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!at || at->name_ != seg) return false;
+        if (slash == std::string_view::npos) break;
+        path = path.substr(0, slash);
+        at = at->parent_;
+    }
+    return !anchored || !at->parent_;
+}
+
 std::vector<Object*> Object::childrenNamed(std::string_view name) const {
     std::vector<Object*> out;
     for (auto& c : children_)

@@ -55,6 +55,9 @@ public:
     // By name or path ("SoundButton/Button"), inactive children included.
     Object* findChild(std::string_view path) const;
     std::vector<Object*> childrenNamed(std::string_view name) const;
+    // Whether "A/B/C" names this object: its name, then its parents' names upward;
+    // "/A/B/C" also asks that A be a root. Allocation-free: searches run it per object.
+    bool matchesPath(std::string_view path) const;
     Object* root();
 
     // --- transform -------------------------------------------------------

@@ -350,27 +350,10 @@ void World::keepAcrossLoads(Object* o) {
 }
 
 Object* World::find(std::string_view path) const {
-    bool anchored = !path.empty() && path.front() == '/';
-    if (anchored) path.remove_prefix(1);
-    std::vector<std::string_view> segs;
-    for (size_t start = 0;;) {
-        size_t slash = path.find('/', start);
-        segs.push_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
     Object* found = nullptr;
     forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy_ || o.name_ != segs.back()) return false;
-        // The earlier segments name its parents, innermost last.
-        const Object* at = &o;
-        for (size_t i = segs.size() - 1; i-- > 0;) {
-            at = at->parent_;
-            if (!at || at->name_ != segs[i]) return false;
-        }
-        if (anchored && at->parent_) return false;
-        found = &o;
-        return true;
+        if (o.activeInHierarchy_ && o.matchesPath(path)) found = &o;
+        return found != nullptr;
     });
     return found;
 }
