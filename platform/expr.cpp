@@ -280,30 +280,29 @@ bool parseSubs(std::string_view rest, std::vector<Expr::Sub>& out, std::string_v
 
 // --- objects by tag and path ------------------------------------------------------
 
-Object* findObjectByPath(const World& world, std::string_view path) {
+namespace {
+// The first object `matches` names that is active in the hierarchy, else the first
+// inactive one, depth first.
+template <class Match>
+Object* preferActive(const World& world, Match matches) {
     Object* active = nullptr;
     Object* any = nullptr;
     world.forEachObject([&](Object& o) {
-        if (active) return true;
-        if (!o.matchesPath(path)) return false;
+        if (!matches(o)) return false;
         if (o.activeInHierarchy()) active = &o;
         else if (!any) any = &o;
         return active != nullptr;
     });
     return active ? active : any;
 }
+}  // namespace
+
+Object* findObjectByPath(const World& world, std::string_view path) {
+    return preferActive(world, [&](const Object& o) { return o.matchesPath(path); });
+}
 
 Object* findObjectByTag(const World& world, std::string_view tag) {
-    Object* active = nullptr;
-    Object* any = nullptr;
-    world.forEachObject([&](Object& o) {
-        if (active) return true;
-        if (o.tag() != tag) return false;
-        if (o.activeInHierarchy()) active = &o;
-        else if (!any) any = &o;
-        return active != nullptr;
-    });
-    return active ? active : any;
+    return preferActive(world, [&](const Object& o) { return o.tag() == tag; });
 }
 
 bool resolveRefText(const World& world, std::string_view text, RefTarget& out, std::string& error) {
