@@ -83,10 +83,8 @@ std::string joined(const std::vector<std::string>& names) {
     return s.empty() ? "none" : s;
 }
 
-JsonValue vec3Value(Vec3 v) {
-    auto fl = [](float x) { return JsonValue::number(x, JsonValue::Precision::Float); };
-    return JsonValue::array({fl(v.x), fl(v.y), fl(v.z)});
-}
+// As a Vec3 field reads: the same form whether it came from a field or a transform.
+JsonValue vec3Value(Vec3 v) { return readValue(*builtinType(Kind::Vec3), &v); }
 
 JsonValue objectSubValue(const Object& o, Expr::ObjSub s) {
     switch (s) {
