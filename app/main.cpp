@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/content.h"
-#include "platform/headless.h"
-#include "platform/store.h"
-#include "platform/trace.h"
-#include "platform/world.h"
+#include "platform/content/files.h"
+#include "platform/content/content.h"
+#include "platform/headless/headless.h"
+#include "platform/store/store.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 using namespace ph;
 

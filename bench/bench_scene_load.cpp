@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content.h"
-#include "platform/json.h"
-#include "platform/world.h"
+#include "platform/content/content.h"
+#include "platform/content/json.h"
+#include "platform/core/world.h"
 
 using namespace ph;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in the first scene of the build list until the game's own menu scenes land:
 // it greets the player, then blinks its lamp on a delayed call so a run shows life.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class PlaceholderSign : public ph::Component {
 public:

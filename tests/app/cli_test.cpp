@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/store.h"
+#include "platform/content/json.h"
+#include "platform/store/store.h"
 
 #include "tests/support/temp_dir.h"
 

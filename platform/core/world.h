@@ -1,0 +1,317 @@
+#pragma once
+// The engine: loaded scenes and kept objects, the frame loop, time, delayed calls,
+// routines, the saved store, the debug log and the trace.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/named_values.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/screen.h"
+#include "platform/store/store.h"
+
+namespace ph {
+
+class Trace;
+struct OpInfo;
+
+struct TimeState {
+    uint64_t frame = 0;     // counts from 1; 0 before the first frame
+    double game = 0;        // s of game time
+    double unscaled = 0;    // s, whatever the scale
+    float delta = 0;        // s, this frame's game delta (frame delta × scale at Begin)
+    float unscaledDelta = 0;
+    float scale = 1;        // the game uses 0 and 1
+    int targetFps = -1;     // asked for by the game; -1 is the platform's choice
+};
+
+// A due time counts as reached this much early, so whole frames add up exactly.
+inline constexpr double kDueTolerance = 1e-6;  // s
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return index_; }
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+
+private:
+    friend class World;
+    friend class Object;
+    std::string name_;
+    int index_ = -1;
+    bool building_ = false;  // objects made now stay dormant until the scene activates
+    std::vector<std::unique_ptr<Object>> roots_;
+};
+
+// Where scenes come from: the content loader, or a test's own builder.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual int sceneCount() const = 0;
+    virtual std::string sceneName(int index) const = 0;
+    virtual int sceneIndex(std::string_view name) const = 0;  // -1 when unknown
+    // Checks scene `index` and, only if it has no errors, builds its objects into
+    // `scene` with World::createObject(…, scene) (not yet woken). Otherwise fills
+    // `errors` (one line each: file, line, object, problem) and builds nothing.
+    virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
+};
+
+// Platform services that take part in a frame (physics, navigation, audio, window).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void input(World&) {}                 // step 3, after the input handler
+    virtual void motion(World&, float dt) { (void)dt; }   // step 7, game delta
+    virtual void physics(World&, float dt) { (void)dt; }  // step 9
+    virtual void render(World&) {}                // step 11
+    virtual void objectDestroyed(Object&) {}
+};
+
+// A background scene load: `done` turns true in a later frame's input step; the
+// switch happens at the end of that frame.
+struct AsyncLoad {
+    bool done = false;
+    int sceneIndex = -1;
+    uint64_t requestedFrame = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frame is running (or the last one made): for the debug log.
+    static World* current();
+
+    // --- time ------------------------------------------------------------
+    const TimeState& time() const { return time_; }
+    void setTimeScale(float scale);
+    void setTargetFrameRate(int fps) { time_.targetFps = fps; }
+
+    // --- the frame -------------------------------------------------------
+    // One whole frame of `frameDelta` seconds (headless: the fixed step).
+    void step(double frameDelta);
+    // Runs at the input point of every frame (window events, script steps).
+    void setInputHandler(std::function<void()> handler) { input_ = std::move(handler); }
+    // Runs at the very end of every frame, after a scene switch (script watches).
+    void setEndOfFrameHandler(std::function<void()> handler) { endOfFrame_ = std::move(handler); }
+    void addSystem(System* system) { systems_.push_back(system); }
+    void requestQuit();
+    bool quitRequested() const { return quit_; }
+    bool inFrame() const { return inFrame_; }
+
+    // --- objects ---------------------------------------------------------
+    // A new active object at the root of `scene` (default: the active scene) or under
+    // `parent`. Objects made while a scene is built stay unwoken until it activates.
+    Object* createObject(std::string name, Object* parent = nullptr, Scene* scene = nullptr);
+    // A copy of `original` and its children with their registered fields; references
+    // inside the copied tree point into the copy.
+    Object* instantiate(Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    void destroy(Object* o);      // at the end of the frame
+    void destroyNow(Object* o);
+    void destroy(Component* c);   // at the end of the frame
+    void keepAcrossLoads(Object* o);  // roots only
+
+    // By name or path ("SoundButton/Button"); active objects only.
+    Object* find(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // Every object of every loaded scene and the kept ones, depth first, inactive too.
+    // `fn` returns void, or bool where true stops the walk.
+    template <class F>
+    void forEachObject(F&& fn) const;
+    // Components of a registered class name, inactive objects included, in creation order.
+    std::vector<Component*> componentsOfClass(std::string_view className) const;
+    template <class T>
+    T* findComponent() const;
+
+    size_t objectCount() const { return objectCount_; }
+    size_t routineCount() const;
+    size_t delayedCount() const { return delayed_.size(); }
+
+    // --- scenes ----------------------------------------------------------
+    void setSceneSource(SceneSource* source) { source_ = source; }
+    SceneSource* sceneSource() const { return source_; }
+    // Immediate load, outside a frame: startup and tests. False on content errors.
+    bool loadSceneNow(int index, std::vector<std::string>& errors);
+    // Carried out at the end of the current frame; the last request of a frame wins.
+    // An unknown name or index logs one line and changes nothing.
+    void loadScene(std::string_view name);
+    void loadScene(int index);
+    void reloadScene();
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    Scene* activeScene() const { return active_.get(); }
+    const std::vector<std::unique_ptr<Object>>& keptObjects() const { return kept_; }
+    // Content errors met by a load during the run (the run should fail).
+    const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+
+    // --- store, log, trace, application ------------------------------------
+    void setStore(std::unique_ptr<Store> store);
+    int getInt(std::string_view key) const { return store_->getInt(key); }
+    void setInt(std::string_view key, int value);
+    bool hasKey(std::string_view key) const { return store_->hasKey(key); }
+    Store& store() { return *store_; }
+
+    void log(std::string_view text);            // the debug log: stderr and the trace
+    void setLogToStderr(bool on) { logToStderr_ = on; }
+    void setTrace(Trace* trace) { trace_ = trace; }
+    Trace* trace() const { return trace_; }
+    void openUrl(std::string_view url);
+    void traceSound(std::string_view clip, std::string_view source);
+
+    // --- platform surface: screen size, read-outs for scripts ---------------
+    const Screen& screen() const { return screen_; }
+    void setScreen(Screen screen) { screen_ = screen; }
+    NamedValues& namedValues() { return namedValues_; }
+    const NamedValues& namedValues() const { return namedValues_; }
+
+    // --- used by Component -----------------------------------------------
+    bool schedule(Component& c, std::string_view op, double seconds);
+    void cancelScheduled(Component& c, std::string_view op, bool all);
+    bool isScheduled(const Component& c, std::string_view op) const;
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutines(Component& owner, const RoutineState* only = nullptr);
+    void componentEnabledChanged(Component& c);
+    void resumeRoutineStep(RoutineState& r);  // runs one step, ends it if it should
+
+    // Trigger and contact callbacks to every component of `receiver` (enabled or not)
+    // while it is active; the physics system calls these in creation order.
+    enum class Contact { TriggerEnter, TriggerExit, ContactEnter, ContactExit };
+    void deliverContact(Object& receiver, Collider& other, Contact kind);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct Delayed {
+        double due;       // game s
+        uint64_t seq;     // scheduling order
+        uint64_t frame;   // the frame it was scheduled in
+        Component* target;
+        const OpInfo* op;
+    };
+
+    // Object life
+    Object* newObject(std::string name);  // unattached, dormant
+    void attach(std::unique_ptr<Object> o, Object* parent, Scene* scene);  // scene: roots only
+    bool isLiveRoot(const Object& root) const;
+    void registerObject(Object& o);
+    void registerComponent(Component& c);
+    void activate(Object& o);     // wake and enable the newly active part of o's subtree
+    void deactivate(Object& o);   // the reverse, and end routines
+    void disableComponents(const std::vector<Object*>& objects);
+    void destroyTree(Object& o, bool detach);
+    void enqueueStart(Component& c);
+    void unloadScene();
+    void carryOutSceneSwitch();
+    bool buildScene(int index, std::vector<std::string>& errors);
+
+    // Frame phases
+    void startPass();
+    void updatePass();
+    void runDelayedCalls();
+    void runRoutines();
+    void latePass();
+    void guiPass();
+    void endOfFrame();
+    void destroyMarked();
+    void compactLists();
+    void deliverAsyncLoads();
+    void finishRoutine(RoutineState& r);
+    template <class F>
+    void guarded(Component& c, const char* what, F&& f);
+    [[gnu::cold, gnu::noinline]] void reportThrow(Component& c, const char* what);
+
+    TimeState time_;
+    bool inFrame_ = false;
+    bool quit_ = false;
+
+    std::unique_ptr<Scene> active_;
+    std::vector<std::unique_ptr<Object>> kept_;
+    std::vector<std::unique_ptr<Object>> graveyard_;      // destroyed objects, freed at frame end
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<ObjectRef> marked_;                     // destroy() at frame end
+    std::vector<Ref<Component>> markedComponents_;
+    size_t objectCount_ = 0;
+    uint64_t nextOrder_ = 1;
+    uint64_t nextSeq_ = 1;
+    uint64_t enablings_ = 0;  // times any component became live; orders the start pass
+
+    // Pass lists in creation order; destroyed entries are dropped at frame end.
+    std::vector<Component*> updaters_, laters_, guis_;
+    std::vector<Component*> startQueue_, startBatch_;
+    bool listsDirty_ = false;
+
+    std::vector<Delayed> delayed_;   // binary heap on (due, seq)
+    std::vector<Delayed> dueNow_, heldBack_;  // scratch, kept to avoid per-frame allocation
+    std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order
+    bool routinesDirty_ = false;
+
+    SceneSource* source_ = nullptr;
+    int pendingScene_ = -1;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    std::vector<std::string> loadErrors_;
+
+    std::unique_ptr<Store> store_;
+    Trace* trace_ = nullptr;
+    bool logToStderr_ = true;
+
+    std::function<void()> input_, endOfFrame_;
+    std::vector<System*> systems_;
+
+    Screen screen_;
+    NamedValues namedValues_;
+};
+
+namespace detail {
+template <class F>
+bool visitTree(Object& o, F& fn) {
+    if (o.destroyed()) return false;
+    if constexpr (std::is_same_v<decltype(fn(o)), bool>) {
+        if (fn(o)) return true;
+    } else {
+        fn(o);
+    }
+    for (int i = 0; i < o.childCount(); ++i)
+        if (visitTree(*o.child(i), fn)) return true;
+    return false;
+}
+}  // namespace detail
+
+template <class F>
+void World::forEachObject(F&& fn) const {
+    if (active_)
+        for (size_t i = 0; i < active_->roots_.size(); ++i)
+            if (detail::visitTree(*active_->roots_[i], fn)) return;
+    for (size_t i = 0; i < kept_.size(); ++i)
+        if (detail::visitTree(*kept_[i], fn)) return;
+}
+
+template <class T>
+T* World::findComponent() const {
+    T* found = nullptr;
+    forEachObject([&](Object& o) { return (found = o.getComponent<T>()) != nullptr; });
+    return found;
+}
+
+template <class F>
+inline void World::guarded(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        reportThrow(c, what);
+    }
+}
+
+// The debug log of the current world (stderr alone when there is none).
+void debugLog(std::string_view text);
+
+}  // namespace ph

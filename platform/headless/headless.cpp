@@ -1,0 +1,125 @@
+#include "platform/headless/headless.h"
+
+#include <cmath>
+
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+
+namespace ph {
+
+namespace {
+
+void traceError(World& world, const std::string& text) {
+    if (Trace* t = world.trace()) t->event("error", {{"text", JsonValue::string(text)}});
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+std::string leftOver(const ScriptRunner& runner, const Script& script) {
+    if (runner.finished()) return "the script had run out";
+    return std::to_string(runner.stepsLeft()) + " script step(s) not run (next: " + script.fileName() + ":" +
+           std::to_string(runner.nextLine()) + ")";
+}
+
+}  // namespace
+
+HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
+    HeadlessResult result;
+    auto failWith = [&](RunStatus status, std::string message) {
+        result.status = status;
+        result.message = std::move(message);
+        result.frames = world.time().frame;
+        return result;
+    };
+
+    // --- options and the start scene ----------------------------------------------
+    if (!(options.fps > 0 && options.fps <= 1000))
+        return failWith(RunStatus::Usage, "--fps takes a frame rate above 0 and at most 1000");
+    if (options.frames >= 0 && options.seconds >= 0)
+        return failWith(RunStatus::Usage, "give the run length as --frames or --seconds, not both");
+    SceneSource* source = world.sceneSource();
+    if (!source || source->sceneCount() == 0) {
+        traceError(world, "the build list has no scenes");
+        return failWith(RunStatus::ContentError, "the build list has no scenes");
+    }
+    int startScene = 0;
+    if (!options.scene.empty()) {
+        startScene = source->sceneIndex(options.scene);
+        if (startScene < 0) {
+            std::string names;
+            for (int i = 0; i < source->sceneCount(); ++i) names += (i ? ", " : "") + source->sceneName(i);
+            return failWith(RunStatus::Usage, "--scene: no scene \"" + options.scene + "\" in the build list (" + names + ")");
+        }
+    }
+    if (Trace* t = world.trace()) t->setClock(&world.time());
+    world.setScreen(options.screen);
+
+    // --- the script: checked whole before anything happens ---------------------------
+    Script script;
+    if (!options.scriptName.empty()) {
+        std::vector<std::string> errors;
+        if (!Script::parse(options.scriptText, options.scriptName, source, options.fps, script, errors, &world)) {
+            for (auto& e : errors) traceError(world, e);
+            return failWith(RunStatus::ScriptError, joinedLines(errors));
+        }
+    }
+
+    // --- the store, then the first scene: loaded, woken, before frame 1 ---------------
+    for (auto& [key, value] : options.store) world.setInt(key, value);
+    std::vector<std::string> errors;
+    if (!world.loadSceneNow(startScene, errors)) {
+        for (auto& e : errors) traceError(world, e);
+        return failWith(RunStatus::ContentError, "scene \"" + source->sceneName(startScene) + "\" did not load:\n" +
+                                                     joinedLines(errors));
+    }
+
+    // --- the frame loop ---------------------------------------------------------------
+    ScriptRunner runner(world, script, options.assets);
+    world.setInputHandler([&runner] { runner.input(); });
+    world.setEndOfFrameHandler([&runner] { runner.endOfFrame(); });
+
+    int64_t limit = options.frames >= 0    ? options.frames
+                    : options.seconds >= 0 ? int64_t(std::llround(options.seconds * options.fps))
+                                           : -1;  // until the script runs out
+    const double step = 1.0 / options.fps;
+    size_t loadErrorsSeen = world.loadErrors().size();
+    for (;;) {
+        if (limit >= 0 && int64_t(world.time().frame) >= limit) {
+            if (!runner.finished())
+                world.log("run length reached after frame " + std::to_string(world.time().frame) + ": " +
+                          leftOver(runner, script));
+            break;
+        }
+        world.step(step);
+        if (runner.failure() != ScriptRunner::Failure::None) {
+            result.status = runner.failure() == ScriptRunner::Failure::Expect ? RunStatus::ExpectFailed : RunStatus::ScriptError;
+            result.message = runner.message();
+            break;
+        }
+        const auto& loadErrors = world.loadErrors();
+        if (loadErrors.size() > loadErrorsSeen) {
+            for (size_t i = loadErrorsSeen; i < loadErrors.size(); ++i) traceError(world, loadErrors[i]);
+            result.status = RunStatus::ContentError;
+            result.message = "frame " + std::to_string(world.time().frame) + ": a scene did not load: " +
+                             std::to_string(loadErrors.size() - loadErrorsSeen) + " content error(s):\n" +
+                             joinedLines({loadErrors.begin() + ptrdiff_t(loadErrorsSeen), loadErrors.end()});
+            break;
+        }
+        if (world.quitRequested()) {
+            world.log("quit requested in frame " + std::to_string(world.time().frame) + ": the run ends; " +
+                      leftOver(runner, script));
+            break;
+        }
+        if (limit < 0 && runner.finished()) break;
+    }
+    world.setInputHandler(nullptr);
+    world.setEndOfFrameHandler(nullptr);
+    result.frames = world.time().frame;
+    return result;
+}
+
+}  // namespace ph

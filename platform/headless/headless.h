@@ -1,0 +1,52 @@
+#pragma once
+// The headless runner: the frame loop at a fixed step, as fast as it goes, with no
+// window and no audio, driven by a script. `prankhouse --headless` is a thin shell
+// around runHeadless(); tests call it directly with an in-memory trace.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/screen.h"
+#include "platform/headless/script.h"
+
+namespace ph {
+
+class World;
+
+// The run's exit status; the command line returns it as its exit code.
+enum class RunStatus : int {
+    Ok = 0,            // the run reached its end, or the game quit
+    ExpectFailed = 1,  // an expect step read another value
+    Usage = 2,         // a bad option: unknown scene, both --frames and --seconds, ...
+    ScriptError = 3,   // the script does not parse, a step cannot run, an until timed out
+    ContentError = 4,  // a scene did not load, at the start or during the run
+};
+
+struct HeadlessOptions {
+    std::string scene;     // the first scene; empty: index 0 of the build list
+    double fps = 60;       // frames per s of the fixed step, > 0
+    int64_t frames = -1;   // run length in frames; -1: not given
+    double seconds = -1;   // run length in unscaled s (rounded to frames); -1: not given
+    // The script's text and how messages name it (its file). An empty name: no script,
+    // which runs like an empty one.
+    std::string scriptText;
+    std::string scriptName;
+    std::vector<std::pair<std::string, int>> store;  // written before the first scene loads
+    Screen screen;
+    AssetLookup assets;  // for "set" on asset fields; may be empty
+};
+
+struct HeadlessResult {
+    RunStatus status = RunStatus::Ok;
+    std::string message;  // why it failed; one line or several
+    uint64_t frames = 0;  // frames run
+};
+
+// Runs `world` (its scene source, store and trace already set) as the options say.
+// With no length given the run ends at the end of the frame in which the script runs
+// out (frame 1 for no script). A failure ends the run at the end of its frame; so does
+// a quit the game asks for (status Ok, the script steps left over logged in one line).
+HeadlessResult runHeadless(World& world, const HeadlessOptions& options);
+
+}  // namespace ph

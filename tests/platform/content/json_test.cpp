@@ -1,0 +1,52 @@
+// The JSON-with-comments reader behind scene files and scripts.
+#include <gtest/gtest.h>
+
+#include "platform/content/json.h"
+
+using namespace ph;
+
+namespace {
+
+TEST(Json, ReadsCommentsTrailingCommasAndRemembersLines) {
+    JsonValue v;
+    JsonError e;
+    ASSERT_TRUE(parseJson("// scene\n{\n  \"a\": 1, /* note\n */ \"b\": [true, null,],\n  \"c\": \"x\",\n}", v, e))
+        << e.message;
+    EXPECT_EQ(v.line, 2);
+    EXPECT_EQ(v.find("b")->line, 4);
+    EXPECT_EQ(v.find("c")->line, 5);
+    EXPECT_EQ(v.dump(), R"({"a":1,"b":[true,null],"c":"x"})");
+}
+
+TEST(Json, ErrorsNameTheirLine) {
+    struct Case { const char* text; int line; const char* phrase; };
+    for (Case c : {Case{"{\n\"a\": 1,\n\"a\": 2}", 3, "duplicate key \"a\""}, Case{"[1,\n2\n3]", 3, "expected ','"},
+                   Case{"{\"a\": \"open\n\"}", 1, "line break inside a string"}, Case{"/* never closed\n[1]", 1, "unterminated /*"},
+                   Case{"[1] [2]", 1, "unexpected text"}, Case{"{\n\n\"a\": tru}", 3, "unexpected character"},
+                   Case{"[01x]", 1, "expected ','"}}) {
+        JsonValue v;
+        JsonError e;
+        EXPECT_FALSE(parseJson(c.text, v, e)) << c.text;
+        EXPECT_EQ(e.line, c.line) << c.text;
+        EXPECT_NE(e.message.find(c.phrase), std::string::npos) << c.text << ": " << e.message;
+    }
+}
+
+TEST(Json, EscapesAndNumbersKeepTheirMeaning) {
+    struct Case { const char* text; const char* dumped; };
+    for (Case c : {Case{R"("\u00e9\ud83d\ude00")", "\"\u00e9\U0001F600\""},
+                   Case{R"("\ud800x")", "\"\uFFFDx\""},          // a lone high surrogate
+                   Case{R"("\udc00\u0041")", "\"\uFFFDA\""},     // a lone low one
+                   Case{R"("\ud800\u0041")", "\"\uFFFDA\""},     // high, then no low
+                   Case{R"("tab\tquote\"")", R"("tab\tquote\"")"}, Case{"-0.5", "-0.5"}, Case{"2147483647", "2147483647"},
+                   Case{"1e3", "1000"}}) {
+        JsonValue v;
+        JsonError e;
+        ASSERT_TRUE(parseJson(c.text, v, e)) << c.text << ": " << e.message;
+        EXPECT_EQ(v.dump(), c.dumped) << c.text;
+    }
+    // A float value is written in float precision: 0.1f reads back as 0.1, not 0.100000001.
+    EXPECT_EQ(JsonValue::number(0.1f, JsonValue::Precision::Float).dump(), "0.1");
+}
+
+}  // namespace
