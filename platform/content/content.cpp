@@ -1,6 +1,8 @@
 #include "platform/content/files.h"
 #include "platform/content/content.h"
 
+#include "platform/content/asset_hooks.h"
+
 #include <algorithm>
 #include <fstream>
 #include <mutex>
@@ -105,6 +107,7 @@ struct Content::Impl : SceneLibrary {
     std::vector<Source> scenes;         // build-list order
     std::map<std::string, Source, std::less<>> prefabs;
     std::map<std::string, std::vector<const Asset*>, std::less<>> assets;
+    std::map<const Asset*, fs::path> assetFiles;  // where each file asset was read from
     LayerTable layerTable;
     std::map<const ClassInfo*, std::unique_ptr<Component>> prototypes;
     // Prefabs read during one check or build; dropped after it, so edited files count.
@@ -279,8 +282,36 @@ struct Content::Impl : SceneLibrary {
                                  "; rename one");
                 continue;
             }
-            list.push_back(internAsset(name, kind, file));
+            const Asset* a = internAsset(name, kind, file);
+            list.push_back(a);
+            assetFiles[a] = root / "assets" / f;
         }
+    }
+
+    void addCodeAssets() {
+        for (const CodeAsset& c : codeAssets()) {
+            auto& list = assets[c.name];
+            if (std::none_of(list.begin(), list.end(), [&](const Asset* a) { return a->kind == c.kind; }))
+                list.push_back(internAsset(c.name, c.kind, kCodeAssetFile));
+        }
+    }
+
+    // Every file of a kind that has a check, in name order.
+    void checkAssetFiles(std::vector<std::string>& errors) {
+        AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
+            return asset(name, kind, error);
+        };
+        for (auto& [name, list] : assets)
+            for (const Asset* a : list) {
+                auto disk = assetFiles.find(a);
+                if (disk == assetFiles.end()) continue;
+                for (const AssetFileCheckEntry& e : assetFileChecks())
+                    if (e.kind == a->kind)
+                        guarded(errors, a->file, [&] {
+                            e.check(*a, disk->second, resolve, errors);
+                            return true;
+                        });
+            }
     }
 
     void readLayers(std::vector<std::string>& errors) {
@@ -297,7 +328,7 @@ struct Content::Impl : SceneLibrary {
     }
 };
 
-Content::Content() : impl_(std::make_unique<Impl>()) {}
+Content::Content() : impl_(std::make_unique<Impl>()) { impl_->addCodeAssets(); }
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::string>& errors) {
@@ -314,6 +345,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
+    m.checkAssetFiles(found);
     errors.insert(errors.end(), found.begin(), found.end());
     return content;
 }
@@ -419,6 +451,16 @@ std::vector<std::string> Content::checkAll() {
     }
     m.prefabCache.clear();
     return out;
+}
+
+fs::path Content::assetPath(const Asset& a) const {
+    auto it = impl_->assets.find(a.name);
+    if (it == impl_->assets.end()) return {};
+    // A stand-in (a sprite made of a texture) has the texture's file.
+    for (const Asset* listed : it->second)
+        if (listed->file == a.file)
+            if (auto disk = impl_->assetFiles.find(listed); disk != impl_->assetFiles.end()) return disk->second;
+    return {};
 }
 
 const Asset* Content::findAsset(std::string_view name) const {

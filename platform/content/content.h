@@ -7,6 +7,9 @@
 //   content/prefabs/NAME.json one object tree per file, instanced by scenes
 //   content/assets/...      sounds, textures, sprites, materials, fonts
 //
+// Services add assets made in code and checks of their files (asset_hooks.h); the
+// checks run when content opens, so a texture that does not decode is an error there.
+//
 // Scene files are checked completely before anything is built: a scene with any
 // error builds nothing, and every error is reported, each as one line
 // "FILE:LINE: OBJECT/PATH: problem".
@@ -50,6 +53,8 @@ public:
     std::vector<std::string> checkAll();
 
     const Asset* findAsset(std::string_view name) const;
+    // The file an asset was read from; empty for one made in code or added by a test.
+    std::filesystem::path assetPath(const Asset& a) const;
 
 private:
     struct Impl;

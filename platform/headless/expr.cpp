@@ -686,6 +686,15 @@ bool Expr::read(const World& world, JsonValue& out, std::string& error, Missing 
 
 // --- writing -----------------------------------------------------------------------
 
+namespace {
+// Tells the component that owns a field written directly, so it can bring what it
+// derives from its fields up to date.
+bool written(Component* owner, bool ok) {
+    if (ok && owner && !owner->destroyed()) owner->onFieldsWritten();
+    return ok;
+}
+}  // namespace
+
 bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, std::string& error) const {
     switch (root_) {
         case Root::Store:
@@ -733,10 +742,11 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
                     error = "index " + s.name + " is past the end (" + std::to_string(n) + " items)";
                     return false;
                 }
-                return writeValue(*t.element, t.arrayAt(p.addr, size_t(s.index)), value, ctx, error);
+                return written(p.component, writeValue(*t.element, t.arrayAt(p.addr, size_t(s.index)), value, ctx, error));
             }
             if (t.kind == Kind::Record)
-                if (const FieldInfo* f = t.field(s.name)) return writeValue(*f->type, f->addr(p.addr), value, ctx, error);
+                if (const FieldInfo* f = t.field(s.name))
+                    return written(p.component, writeValue(*f->type, f->addr(p.addr), value, ctx, error));
             error = "\"" + s.name + "\" does not apply to a " + t.name;
             return false;
         }
@@ -762,7 +772,8 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
         case Place::Kind::Component: {
             Component& c = *p.component;
             if (const FieldInfo* f = c.classInfo().field(s.name))
-                return writeValue(*f->type, f->isStatic ? f->addr(nullptr) : f->addr(static_cast<void*>(&c)), value, ctx, error);
+                return written(f->isStatic ? nullptr : &c,
+                               writeValue(*f->type, f->isStatic ? f->addr(nullptr) : f->addr(static_cast<void*>(&c)), value, ctx, error));
             if (s.name == "enabled") {
                 if (!value.isBool()) {
                     error = "expected true or false, got " + value.dump();

@@ -1,0 +1,34 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
+
+namespace ph {
+
+PH_COMPONENT(Canvas, PH_FIELD(referenceResolution), PH_FIELD(match), PH_FIELD(sortOrder));
+
+void Canvas::changed() {
+    if (Ui* ui = world().service<Ui>()) ui->invalidate();
+}
+
+void Canvas::setReferenceResolution(Vec2 r) {
+    referenceResolution = r;
+    changed();
+}
+void Canvas::setMatch(float m) {
+    match = m;
+    changed();
+}
+void Canvas::setSortOrder(int order) {
+    sortOrder = order;
+    changed();
+}
+
+void Canvas::wake() {
+    if (Ui* ui = world().service<Ui>()) ui->addCanvas(*this);
+}
+void Canvas::onDestroy() { changed(); }
+void Canvas::onParentChanged() { changed(); }
+void Canvas::onFieldsWritten() { changed(); }
+
+}  // namespace ph

@@ -1,0 +1,12 @@
+#include "platform/ui/pointer_events.h"
+
+#include "platform/core/world.h"
+
+namespace ph {
+
+PH_COMPONENT(PointerEvents, PH_FIELD(onDown), PH_FIELD(onUp));
+
+void PointerEvents::pointerDown(const PointerEvent&) { fireBindings(world(), "down", object(), onDown); }
+void PointerEvents::pointerUp(const PointerEvent&) { fireBindings(world(), "up", object(), onUp); }
+
+}  // namespace ph
