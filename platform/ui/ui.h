@@ -29,15 +29,14 @@
 #include "platform/core/screen.h"
 #include "platform/core/service.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/ui_rect.h"
 
 namespace ph {
-
-class Canvas;
-class Image;
-class Label;
-class UIRect;
 
 class Ui : public System, public TouchListener {
 public:
