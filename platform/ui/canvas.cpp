@@ -27,6 +27,8 @@ void Canvas::setSortOrder(int order) {
 void Canvas::wake() {
     if (Ui* ui = world().service<Ui>()) ui->addCanvas(*this);
 }
+void Canvas::onEnable() { changed(); }
+void Canvas::onDisable() { changed(); }
 void Canvas::onDestroy() { changed(); }
 void Canvas::onParentChanged() { changed(); }
 void Canvas::onFieldsWritten() { changed(); }

@@ -25,6 +25,8 @@ public:
 
     // --- lifecycle ---------------------------------------------------------
     void wake() override;
+    void onEnable() override;   // switching a canvas on or off lays out again
+    void onDisable() override;
     void onDestroy() override;
     void onParentChanged() override;
     void onFieldsWritten() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -25,6 +26,32 @@ constexpr int kClickPointer = -2;
 std::string point(Vec2 p) {
     auto n = [](float v) { return formatNumber(v, JsonValue::Precision::Float); };
     return "(" + n(p.x) + ", " + n(p.y) + ")";
+}
+
+// The UI components on an object, found in one pass by their registered class (a
+// pointer compare; layout looks at every object under every canvas).
+struct Parts {
+    Canvas* canvas = nullptr;
+    UIRect* rect = nullptr;
+    Image* image = nullptr;
+    Label* label = nullptr;
+};
+Parts partsOf(const Object& o) {
+    static const ClassInfo* canvasClass = Registry::get().classFor(typeid(Canvas));
+    static const ClassInfo* rectClass = Registry::get().classFor(typeid(UIRect));
+    static const ClassInfo* imageClass = Registry::get().classFor(typeid(Image));
+    static const ClassInfo* labelClass = Registry::get().classFor(typeid(Label));
+    Parts p;
+    for (int i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        if (c->destroyed()) continue;
+        const ClassInfo* k = &c->classInfo();
+        if (k == rectClass && !p.rect) p.rect = static_cast<UIRect*>(c);
+        else if (k == imageClass && !p.image) p.image = static_cast<Image*>(c);
+        else if (k == labelClass && !p.label) p.label = static_cast<Label*>(c);
+        else if (k == canvasClass && !p.canvas) p.canvas = static_cast<Canvas*>(c);
+    }
+    return p;
 }
 
 PointerHandler* liveHandler(Component* c) {
@@ -99,10 +126,12 @@ void Ui::layOut() {
     const Screen& s = world_.screen();
     Rect screen{0, 0, float(s.width), float(s.height)};
     for (const Ref<Canvas>& c : canvases_) {
+        // A canvas switched off keeps its rectangles (for scripts and code) but draws
+        // nothing; switching it on or off lays out again.
+        bool drawn = c->isActiveAndEnabled();
         Object& root = c->object();
-        if (Image* im = root.getComponent<Image>()) items_.push_back({Ref<Image>(im), {}, c, screen});
-        if (Label* l = root.getComponent<Label>()) items_.push_back({{}, Ref<Label>(l), c, screen});
-        layOutChildren(root, screen, scaleOf(*c), c);
+        if (drawn) addItems(root, screen);
+        layOutChildren(root, screen, scaleOf(*c), drawn);
     }
     std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.rect.get() < b.rect.get(); });
     laidOutFor_ = s;
@@ -110,18 +139,26 @@ void Ui::layOut() {
     ++layouts_;
 }
 
-void Ui::layOutChildren(Object& parent, Rect parentRect, float scale, const Ref<Canvas>& canvas) {
+void Ui::addItems(Object& o, const Rect& rect) {
+    Parts p = partsOf(o);
+    if (p.image) items_.push_back({Ref<Component>(p.image), rect, true});
+    if (p.label) items_.push_back({Ref<Component>(p.label), rect, false});
+}
+
+void Ui::layOutChildren(Object& parent, Rect parentRect, float scale, bool drawn) {
     for (int i = 0; i < parent.childCount(); ++i) {
         Object& o = *parent.child(i);
-        if (o.destroyed() || o.getComponent<Canvas>()) continue;  // a canvas of its own lays itself out
+        if (o.destroyed()) continue;
+        Parts p = partsOf(o);
+        if (p.canvas) continue;  // a canvas of its own lays itself out
         Rect rect = parentRect;
-        if (UIRect* r = o.getComponent<UIRect>()) {
-            rect = layOutRect(*r, parentRect, scale);
-            placed_.push_back({Ref<UIRect>(r), rect});
+        if (p.rect) {
+            rect = layOutRect(*p.rect, parentRect, scale);
+            placed_.push_back({Ref<UIRect>(p.rect), rect});
         }
-        if (Image* im = o.getComponent<Image>()) items_.push_back({Ref<Image>(im), {}, canvas, rect});
-        if (Label* l = o.getComponent<Label>()) items_.push_back({{}, Ref<Label>(l), canvas, rect});
-        layOutChildren(o, rect, scale, canvas);
+        if (drawn && p.image) items_.push_back({Ref<Component>(p.image), rect, true});
+        if (drawn && p.label) items_.push_back({Ref<Component>(p.label), rect, false});
+        layOutChildren(o, rect, scale, drawn);
     }
 }
 
@@ -137,24 +174,15 @@ std::span<const Ui::DrawItem> Ui::drawList() {
     return items_;
 }
 
-bool Ui::DrawItem::drawn() const {
-    const Canvas* c = canvas.get();
-    if (!c || !c->isActiveAndEnabled()) return false;
-    if (const Image* im = image.get()) return im->isActiveAndEnabled();
-    if (const Label* l = label.get()) return l->isActiveAndEnabled();
-    return false;
-}
-
 // --- hit testing -------------------------------------------------------------------
 
 Image* Ui::hitTest(Vec2 at) {
     ensureLayout();
     for (size_t i = items_.size(); i-- > 0;) {
         const DrawItem& item = items_[i];
-        Image* im = item.image.get();
-        if (!im || !im->isTouchTarget() || !item.rect.contains(at)) continue;
-        const Canvas* c = item.canvas.get();
-        if (c && c->isActiveAndEnabled()) return im;
+        if (!item.isImage || !item.rect.contains(at)) continue;
+        Image* im = item.image();
+        if (im && im->isTouchTarget()) return im;
     }
     return nullptr;
 }

@@ -58,13 +58,18 @@ public:
     uint64_t layoutCount() const { return layouts_; }  // layouts done so far (tests, bench)
 
     // One graphic of the draw list, in draw order. The renderer draws those for which
-    // drawn() holds, reading their colour, sprite, fill and text as they are now.
+    // drawn() holds, reading their colour, sprite, fill and text as they are now. The
+    // list holds the canvases that are enabled on an active object.
     struct DrawItem {
-        Ref<Image> image;  // one of the two is set
-        Ref<Label> label;
-        Ref<Canvas> canvas;
-        Rect rect;         // px from the bottom left, y up
-        bool drawn() const;
+        Ref<Component> graphic;  // an Image or a Label
+        Rect rect;               // px from the bottom left, y up
+        bool isImage = false;
+        Image* image() const { return isImage ? static_cast<Image*>(graphic.get()) : nullptr; }
+        Label* label() const { return isImage ? nullptr : static_cast<Label*>(graphic.get()); }
+        bool drawn() const {
+            const Component* g = graphic.get();
+            return g && g->isActiveAndEnabled();
+        }
     };
     std::span<const DrawItem> drawList();
 
@@ -111,7 +116,8 @@ private:
     };
     void ensureLayout();
     void layOut();
-    void layOutChildren(Object& parent, Rect parentRect, float scale, const Ref<Canvas>& canvas);
+    void layOutChildren(Object& parent, Rect parentRect, float scale, bool drawn);
+    void addItems(Object& o, const Rect& rect);
     Pointer* findPointer(int id);
     void attachToInput();
     template <class F>

@@ -131,9 +131,7 @@ TEST(UiLayout, DrawOrderFollowsSortOrderThenTheHierarchy) {
         { "name": "B", "active": false, "components": [ { "type": "UIRect" }, { "type": "Image" } ] } ] } ] })");
     std::vector<std::string> order;
     for (const Ui::DrawItem& item : w.ui->drawList()) {
-        const Component* g = item.image ? static_cast<const Component*>(item.image.get())
-                                        : static_cast<const Component*>(item.label.get());
-        order.push_back(g->object().path() + (item.image ? "#Image" : "#Label") + (item.drawn() ? "" : " (hidden)"));
+        order.push_back(item.graphic->object().path() + (item.isImage ? "#Image" : "#Label") + (item.drawn() ? "" : " (hidden)"));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Main/A#Image", "Main/A#Label", "Main/A/A1#Image", "Main/B#Image (hidden)",
                                                 "Top/T#Image"}));
@@ -144,7 +142,7 @@ TEST(UiLayout, DrawOrderFollowsSortOrderThenTheHierarchy) {
     c->addComponent<Image>();
     order.clear();
     for (const Ui::DrawItem& item : w.ui->drawList())
-        if (item.image) order.push_back(item.image->object().path());
+        if (item.isImage) order.push_back(item.graphic->object().path());
     EXPECT_EQ(order, (std::vector<std::string>{"Main/A", "Main/B", "Main/C", "Top/T"}));
 }
 
