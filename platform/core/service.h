@@ -51,10 +51,10 @@ public:
     virtual void afterGui(World&) {}                      // after step 10: the GUI pass's draws are in
     virtual void render(World&) {}                        // step 11
     // A scene became the active one: after its objects woke, before any of them starts.
-    virtual void sceneLoaded(Scene&) {}
+    virtual void sceneLoaded(World&, Scene&) {}
     // The active scene is about to go (a load, or the world closing); its objects
     // still exist and are destroyed right after.
-    virtual void sceneUnloading(Scene&) {}
+    virtual void sceneUnloading(World&, Scene&) {}
     // An object ceased to exist (every reference to it already reads as absent).
     virtual void objectDestroyed(Object&) {}
 };
