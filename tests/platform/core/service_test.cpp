@@ -35,14 +35,22 @@ std::vector<std::string> linesStartingWith(const std::string& prefix) {
 // Registered here out of their fixed order; the two Nav ones tie and go by class name.
 // They only record, so every runner in this program can make them without harm.
 
-class SvWindow : public System {
+// Records when it is made, called and closed, under the name it is registered as.
+template <const char* Name>
+class SvToy : public System {
 public:
-    SvWindow() { note("made SvWindow"); }
-    ~SvWindow() override { note("closed SvWindow"); }
-    void input(World&) override { note("input SvWindow"); }
+    SvToy() { note(std::string("made ") + Name); }
+    ~SvToy() override { note(std::string("closed ") + Name); }
+    void input(World&) override { note(std::string("input ") + Name); }
 };
+constexpr char kWindow[] = "SvWindow", kNavA[] = "SvNavA", kNavB[] = "SvNavB";
+using SvWindow = SvToy<kWindow>;
+using SvNavA = SvToy<kNavA>;
+using SvNavB = SvToy<kNavB>;
+
 PH_SERVICE(SvWindow, Window);
 
+// Made with its world.
 class SvPhysics : public System {
 public:
     explicit SvPhysics(World& w) : world(&w) { note("made SvPhysics"); }
@@ -52,21 +60,7 @@ public:
     World* world;
 };
 PH_SERVICE(SvPhysics, Physics);
-
-class SvNavB : public System {
-public:
-    SvNavB() { note("made SvNavB"); }
-    ~SvNavB() override { note("closed SvNavB"); }
-    void input(World&) override { note("input SvNavB"); }
-};
 PH_SERVICE(SvNavB, Nav);
-
-class SvNavA : public System {
-public:
-    SvNavA() { note("made SvNavA"); }
-    ~SvNavA() override { note("closed SvNavA"); }
-    void input(World&) override { note("input SvNavA"); }
-};
 PH_SERVICE(SvNavA, Nav);
 
 // Made by no one: the lookup of a class that is not there.
