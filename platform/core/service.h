@@ -89,7 +89,8 @@ ServiceRegistration registerService(ServiceInfo info);
 const std::vector<ServiceInfo>& registeredServices();
 
 // Makes every registered service for `world`, in order. Once per world: a second call
-// does nothing.
+// does nothing. One the caller added beforehand (a test's stand-in, by addService<T>)
+// is kept instead, and its hooks run where it was added.
 void installServices(World& world);
 
 template <class T>
