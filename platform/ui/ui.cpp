@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pointer_handler.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ph {
@@ -81,7 +82,12 @@ void Ui::input(World&) {
     if (s.width != laidOutFor_.width || s.height != laidOutFor_.height) dirty_ = true;
 }
 
-void Ui::sceneUnloading(Scene&) {
+void Ui::sceneLoaded(World&, Scene&) {
+    attachToInput();
+    invalidate();
+}
+
+void Ui::sceneUnloading(World&, Scene&) {
     invalidate();
     gui_.clear();
 }
@@ -296,45 +302,80 @@ bool Ui::centreOf(Object& element, Vec2& at, std::string& why) {
     return false;
 }
 
-bool Ui::click(Object& element, std::string& why) {
+bool Ui::shown(Object& element, std::string& why) const {
+    if (element.activeInHierarchy()) return true;
+    const Object* off = &element;
+    for (const Object* o = &element; o; o = o->parent())
+        if (!o->activeSelf()) off = o;
+    why = element.path() + " is hidden: " + (off == &element ? "it is inactive" : off->path() + " is inactive");
+    return false;
+}
+
+bool Ui::reachable(Object& element, const Component& handler, const char* what, const char* spot, Vec2 at,
+                   std::string& why) {
     const std::string path = element.path();
+    if (!shown(element, why)) return false;
+    if (!handler.enabled()) {
+        why = path + ": its " + what + " is disabled";
+        return false;
+    }
+    Image* hit = hitTest(at);
+    if (handlerFor(hit) == &element) return true;
+    const Image* own = element.getComponent<Image>();
+    if (own && !own->isTouchTarget() && hit != own)
+        why = path + ": its Image takes no touches (" + (own->isActiveAndEnabled() ? "touch-target flag off" : "disabled") +
+              ")" + (hit ? std::string("; the touch at ") + spot + " lands on " + hit->object().path() : std::string());
+    else if (!hit)
+        why = path + ": nothing at " + spot + " " + point(at) + " takes touches (it needs an Image with its touch-target flag on)";
+    else
+        why = path + " is covered at " + spot + " " + point(at) + " by " + hit->object().path();
+    return false;
+}
+
+bool Ui::click(Object& element, std::string& why) {
     Button* b = element.getComponent<Button>();
     if (!b) {
-        why = path + " has no Button";
+        why = element.path() + " has no Button";
         return false;
     }
-    if (!element.activeInHierarchy()) {
-        const Object* off = &element;
-        for (const Object* o = &element; o; o = o->parent())
-            if (!o->activeSelf()) off = o;
-        why = path + " is hidden: " + (off == &element ? "it is inactive" : off->path() + " is inactive");
-        return false;
-    }
-    if (!b->enabled()) {
-        why = path + ": its Button is disabled";
-        return false;
-    }
-    if (!b->interactable) {
-        why = path + ": its Button is not interactable";
+    if (!shown(element, why)) return false;
+    if (b->enabled() && !b->interactable) {
+        why = element.path() + ": its Button is not interactable";
         return false;
     }
     Vec2 at;
-    if (!centreOf(element, at, why)) return false;
-    Image* hit = hitTest(at);
-    if (handlerFor(hit) != &element) {
-        const Image* own = element.getComponent<Image>();
-        if (own && !own->isTouchTarget() && hit != own)
-            why = path + ": its Image takes no touches (" + (own->isActiveAndEnabled() ? "touch-target flag off" : "disabled") +
-                  ")" + (hit ? "; the touch at its centre lands on " + hit->object().path() : std::string());
-        else if (!hit)
-            why = path + ": nothing at its centre " + point(at) + " takes touches (it needs an Image with its touch-target flag on)";
-        else
-            why = path + " is covered at its centre " + point(at) + " by " + hit->object().path();
-        return false;
-    }
+    if (!centreOf(element, at, why) || !reachable(element, *b, "Button", "its centre", at, why)) return false;
     pointerDown(kClickPointer, at);
     pointerUp(kClickPointer, at);
     return true;
+}
+
+bool Ui::canDrag(Object& element, Slider*& slider, std::string& why) {
+    slider = element.getComponent<Slider>();
+    if (!slider) {
+        why = element.path() + " has no Slider";
+        return false;
+    }
+    if (!shown(element, why)) return false;
+    if (slider->enabled() && !slider->interactable) {
+        why = element.path() + ": its Slider is not interactable";
+        return false;
+    }
+    const UIRect* r = element.getComponent<UIRect>();
+    if (!r) {
+        why = element.path() + " has no UIRect: it has no place on the screen";
+        return false;
+    }
+    Rect px = screenRect(*r);
+    // Where a finger takes hold of it: at the handle, the point of its current value.
+    Vec2 at{px.x + px.width * slider->normalizedValue(), px.y + px.height / 2};
+    return reachable(element, *slider, "Slider", "its handle", at, why);
+}
+
+Vec2 Ui::pointerPosition(int pointer) const {
+    for (const Pointer& p : pointers_)
+        if (p.id == pointer) return p.at;
+    return {};
 }
 
 }  // namespace ph

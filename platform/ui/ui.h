@@ -38,6 +38,8 @@
 
 namespace ph {
 
+class Slider;
+
 class Ui : public System, public TouchListener {
 public:
     // The pointer of script steps (tap, press, click): never a finger id.
@@ -85,11 +87,15 @@ public:
     void pointerMove(int pointer, Vec2 at);
     void pointerUp(int pointer, Vec2 at, bool cancelled = false);
     bool pointerIsDown(int pointer) const;
+    Vec2 pointerPosition(int pointer) const;  // where it went down or last moved; 0,0 when up
 
     // Script steps. Each returns false with the cause in `why`.
     // A press and release at the centre of the Button on `element` through hit testing;
     // refused when the button is hidden, disabled, not interactable or covered there.
     bool click(Object& element, std::string& why);
+    // Whether a player could drag the Slider on `element`: refused, as a click, when it is
+    // hidden, disabled, not interactable or covered at its handle.
+    bool canDrag(Object& element, Slider*& slider, std::string& why);
     // The centre of `element`'s rectangle, for "tap": "path".
     bool centreOf(Object& element, Vec2& at, std::string& why);
 
@@ -105,8 +111,8 @@ public:
 
     // --- System ----------------------------------------------------------------
     void input(World&) override;  // a new frame's GUI draws; a changed screen size
-    void sceneLoaded(Scene&) override { invalidate(); }
-    void sceneUnloading(Scene&) override;
+    void sceneLoaded(World&, Scene&) override;
+    void sceneUnloading(World&, Scene&) override;
 
 private:
     struct Pointer {
@@ -119,6 +125,12 @@ private:
     void layOutChildren(Object& parent, Rect parentRect, float scale, bool drawn);
     void addItems(Object& o, const Rect& rect);
     Pointer* findPointer(int id);
+    // Whether `element`, with a `handler` component of its own, is shown, its handler
+    // enabled, and uncovered at `at`; else the cause.
+    // `spot` names `at` in messages: "its centre".
+    bool reachable(Object& element, const Component& handler, const char* what, const char* spot, Vec2 at,
+                   std::string& why);
+    bool shown(Object& element, std::string& why) const;
     void attachToInput();
     template <class F>
     void forHandlers(Object& o, F&& f);
