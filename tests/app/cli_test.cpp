@@ -113,6 +113,12 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
          "NoSuchComponent"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
+        {"a texture that does not decode",
+         {"--headless", "--memory-store", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 4,
+         "broken/assets/textures/Notes.png: texture \"textures/Notes\": not a PNG or JPEG image"},
+        {"check lists a material naming a missing texture",
+         {"check", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 1,
+         "Lawn.material.json:3: mainTexture: no texture \"textures/Gras\""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
