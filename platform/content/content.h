@@ -43,6 +43,8 @@ public:
     std::string sceneName(int index) const override;
     int sceneIndex(std::string_view name) const override;
     bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) override;
+    // The fixed layer names and those of layers.json.
+    const LayerTable* layers() const override;
 
     // Checks one scene without building it.
     bool check(int index, std::vector<std::string>& errors);

@@ -403,22 +403,8 @@ public:
             if (!v.isString() || v.asString().empty()) fail("\"tag\" takes a non-empty string, got " + shortDump(v));
             else n.tag = v.asString();
         } else if (key == "layer") {
-            if (v.isString()) {
-                int layer = lib_.layers().find(v.asString());
-                if (layer >= 0) {
-                    n.layer = layer;
-                } else {
-                    auto names = lib_.layers().names();
-                    fail("unknown layer " + inQuotes(v.asString()) + didYouMean(v.asString(), names) +
-                         "; named layers: " + nameList(names, 40));
-                }
-            } else if (!v.isInt()) {
-                fail("\"layer\" takes a number 0..31 or a layer name, got " + shortDump(v));
-            } else if (v.asNumber() < 0 || v.asNumber() > 31) {
-                fail("layer " + v.dump() + " is outside 0..31");
-            } else {
-                n.layer = int(v.asNumber());
-            }
+            std::string e;
+            if (!layerOf(lib_.layers(), v, n.layer, e)) fail(e);
         } else if (key == "active") {
             if (!v.isBool()) fail("\"active\" takes true or false, got " + shortDump(v));
             else n.active = v.asBool();

@@ -60,6 +60,8 @@ public:
     // `scene` with World::createObject(…, scene) (not yet woken). Otherwise fills
     // `errors` (one line each: file, line, object, problem) and builds nothing.
     virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
+    // The layer names of this content; null: the fixed ones alone.
+    virtual const LayerTable* layers() const { return nullptr; }
 };
 
 // Platform services that take part in a frame (physics, navigation, audio, window).
@@ -140,6 +142,11 @@ public:
     // --- scenes ----------------------------------------------------------
     void setSceneSource(SceneSource* source) { source_ = source; }
     SceneSource* sceneSource() const { return source_; }
+    // Layer names and numbers, as the scene source's content names them.
+    const LayerTable& layers() const {
+        const LayerTable* t = source_ ? source_->layers() : nullptr;
+        return t ? *t : LayerTable::builtin();
+    }
     // Immediate load, outside a frame: startup and tests. False on content errors.
     bool loadSceneNow(int index, std::vector<std::string>& errors);
     // Carried out at the end of the current frame; the last request of a frame wins.
