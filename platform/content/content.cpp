@@ -267,7 +267,10 @@ struct Content::Impl : SceneLibrary {
     void readLayers(std::vector<std::string>& errors) {
         std::string text;
         if (!readFile(root / "layers.json", text)) return;  // optional
-        std::string file = displayName("layers.json");
+        addLayers(text, displayName("layers.json"), errors);
+    }
+
+    void addLayers(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
         JsonValue doc;
         JsonError je;
         if (!parseJson(text, doc, je)) {
@@ -332,6 +335,10 @@ void Content::addAsset(std::string name, AssetKind kind) {
             return;
         }
     list.push_back(a);
+}
+
+void Content::addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName) {
+    impl_->addLayers(text, fileName, errors);
 }
 
 int Content::sceneCount() const { return int(impl_->scenes.size()); }

@@ -37,6 +37,8 @@ public:
     void addScene(std::string name, std::string text, std::string fileName = {});
     void addPrefab(std::string name, std::string text, std::string fileName = {});
     void addAsset(std::string name, AssetKind kind);
+    // Names layers as a layers.json does ({ "Teacher": 7 }); errors as open() reports them.
+    void addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName = "layers.json");
 
     // --- SceneSource --------------------------------------------------------
     int sceneCount() const override;

@@ -444,8 +444,19 @@ public:
                   "unknown component class " + inQuotes(type->asString()) + didYouMean(type->asString(), classNames()));
             return;
         }
+        if (cls->isAbstract()) {
+            std::vector<std::string> concrete;
+            for (auto* c : Registry::get().classes())
+                if (c != cls && !c->isAbstract() && c->derivesFrom(*cls)) concrete.push_back(c->name);
+            error(scope, type->line, path(node),
+                  cls->name + " is abstract and cannot be placed" +
+                      (concrete.empty() ? std::string() : "; place one of its kinds: " + nameList(concrete)));
+            return;
+        }
         PlanComponent pc;
         pc.cls = cls;
+        pc.line = entry.line;
+        pc.scope = scope;
         for (auto& [key, v] : entry.members()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -553,6 +564,9 @@ public:
     void checkValues() {
         leafContext_.asset = [this](std::string_view name, AssetKind kind, std::string& e) {
             return lib_.asset(name, kind, e);
+        };
+        leafContext_.layer = [this](const JsonValue& v, int& layer, std::string& e) {
+            return layerOf(lib_.layers(), v, layer, e);
         };
         for (size_t i = 0; i < out_.nodes.size(); ++i)
             for (auto& pc : out_.nodes[i].components) {
@@ -732,6 +746,7 @@ bool buildPlan(const ScenePlan& plan, World& world, Scene& scene, SceneLibrary& 
         return true;
     };
     ctx.asset = [&](std::string_view name, AssetKind kind, std::string& e) { return lib.asset(name, kind, e); };
+    ctx.layer = [&](const JsonValue& v, int& layer, std::string& e) { return layerOf(lib.layers(), v, layer, e); };
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& n = plan.nodes[i];
         for (size_t k = 0; k < n.components.size(); ++k) {

@@ -118,7 +118,7 @@ PH_COMPONENT(ScTestProbe, PH_FIELD(speed), PH_FIELD(label), PH_FIELD(readyAt), P
              PH_FIELD(phase), PH_FIELD(levelAtWake), PH_FIELD(markedAt), PH_FIELD(total), PH_FIELD(lastFloat),
              PH_FIELD(lastBool), PH_FIELD(lastString), PH_FIELD(lastObject), PH_FIELD(lastProbe), PH_OP(Mark),
              PH_OP(Add), PH_OP(Scale), PH_OP(Flag), PH_OP(Name), PH_OP(Hit), PH_OP(Pair), PH_OP(Later), PH_OP(Reset));
-PH_COMPONENT(ScTestLabel, PH_FIELD(caption));
+PH_COMPONENT(ScTestLabel, PH_FIELD(caption), PH_PROPERTY(text));
 
 namespace {
 
@@ -493,10 +493,10 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
         // caught when the script is read
         {"First", "[{\"frames\": 1}\n {\"frames\": 2}]", "test.json:2:", 0},
         {"First", R"({"frames": 1})", "test.json:1: a script is an array of steps", 0},
-        {"First", "[\n{\"jump\": 2}]", "test.json:2: a step needs one action", 0},
+        {"First", "[\n{\"jump\": 2}]", "test.json:2: unknown step \"jump\" (steps: call, expect, frames,", 0},
+        {"First", "[\n{\"frmaes\": 2}]", "test.json:2: unknown step \"frmaes\" (did you mean \"frames\"?)", 0},
+        {"First", R"([{"equals": 2, "within": 1}])", "a step needs one action (call, expect,", 0},
         {"First", "[\n{\"frames\": 2, \"timeout\": 3}]", "test.json:2: unknown key \"timeout\" in a frames step", 0},
-        {"First", "[\n{\"click\": \"path:Button\"}]", "test.json:2: \"click\" is not available yet", 0},
-        {"First", R"([{"walk_to": "tag:Door"}])", "\"walk_to\" is not available yet", 0},
         {"First", R"([{"frames": 1, "expect": "store.A", "equals": 1}])", "has \"frames\" and \"expect\"", 0},
         {"First", R"([{"frames": 1.5}])", "frames takes a whole number", 0},
         {"First", R"([{"expect": "store.A"}])", "expect needs \"equals\"", 0},
@@ -646,9 +646,6 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
         {"engine.objects", "3"},
         {"engine.delayed", "1"},
         {"engine.routines", "0"},
-        {"audio.volume", "null"},  // nothing publishes it yet
-        {"audio.paused", "null"},
-        {"render.skybox", "null"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -667,7 +664,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
     h.world.namedValues().publish("audio.volume", [&] { return JsonValue::number(volume, JsonValue::Precision::Float); });
     Expr e;
     std::string error;
-    ASSERT_TRUE(Expr::parse("audio.volume", e, error));
+    ASSERT_TRUE(Expr::parse("audio.volume", e, error, &h.world));
     JsonValue v;
     ASSERT_TRUE(e.read(h.world, v, error));
     EXPECT_EQ(v.dump(), "0.25");
@@ -694,7 +691,6 @@ TEST(ScriptExpr, BadExpressionsAreCaughtWhenParsed) {
         {"ScTestProbe.peer.sped", "ScTestProbe has no field \"sped\""},
         {"path:Sign.text.x", "is a plain value and takes no sub \"x\""},
         {"time.nope", "no value \"time.nope\" (time.scale, time.game"},
-        {"audio.volumee", "(did you mean \"audio.volume\"?)"},
         {"store", "name a key, as store.Level"},
     };
     for (auto& c : cases) {
