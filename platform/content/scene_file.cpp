@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <set>
 
+#include "platform/content/class_check.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/core/value_io.h"
@@ -569,12 +572,77 @@ public:
             return layerOf(lib_.layers(), v, layer, e);
         };
         for (size_t i = 0; i < out_.nodes.size(); ++i)
-            for (auto& pc : out_.nodes[i].components) {
+            for (size_t k = 0; k < out_.nodes[i].components.size(); ++k) {
+                const PlanComponent& pc = out_.nodes[i].components[k];
                 Component* proto = lib_.prototype(*pc.cls);
+                size_t before = errors_.faults();
                 for (auto& a : pc.assigns)
                     checkValue(*a.field->type, a.field->addr(proto), *a.value, a.scope, int(i),
                                pc.cls->name + "." + a.field->name);
+                if (errors_.faults() != before) badValues_.insert({int(i), int(k)});
             }
+    }
+
+    // The content checks classes register (class_check.h), for every component whose
+    // values all passed theirs.
+    void runClassChecks() {
+        for (size_t i = 0; i < out_.nodes.size(); ++i)
+            for (size_t k = 0; k < out_.nodes[i].components.size(); ++k)
+                if (!out_.nodes[i].components[k].cls->checks.empty() && !badValues_.count({int(i), int(k)}))
+                    runClassCheck(int(i), int(k));
+    }
+
+    void runClassCheck(int node, int index) {
+        const PlanComponent& pc = out_.nodes[size_t(node)].components[size_t(index)];
+        auto stopped = [&](const std::string& why) {
+            error(pc.scope, pc.line, path(node), pc.cls->name + ": the content check stopped by " + why);
+        };
+        ClassCheck::Site site;
+        site.plan = &out_;
+        site.node = node;
+        site.component = index;
+        site.layers = &lib_.layers();
+        site.resolve = [this](int scope, std::string_view text) -> PlacedTarget {
+            Resolved r;
+            std::string e;
+            bool suppressed = false;
+            if (!resolveRef(plan_.scopes[size_t(scope)].base, text, r, e, suppressed)) return {};
+            return {PlacedObject(&plan_, r.node), r.component};
+        };
+        site.report = [this, node](int scope, int line, std::string problem) { error(scope, line, path(node), problem); };
+        ClassCheck check(std::move(site));
+        // Game code: the class's constructor and its checks.
+        try {
+            std::unique_ptr<Component> values(pc.cls->create());
+            for (auto& a : pc.assigns) storeWithoutReferences(*a.field->type, a.field->addr(values.get()), *a.value);
+            for (ClassCheckFn fn : pc.cls->checks) fn(*values, check);
+        } catch (const std::exception& e) {
+            stopped(std::string("an exception: ") + e.what());
+        } catch (...) {
+            stopped("an unknown exception");
+        }
+    }
+
+    // A value already checked, stored for a class check; references stay none.
+    void storeWithoutReferences(const TypeDesc& t, void* addr, const JsonValue& v) {
+        switch (t.kind) {
+            case Kind::ObjectRef:
+            case Kind::ComponentRef: return;
+            case Kind::Array:
+                if (!v.isArray()) return;
+                t.arrayResize(addr, v.size());
+                for (size_t i = 0; i < v.size(); ++i) storeWithoutReferences(*t.element, t.arrayAt(addr, i), v.items()[i]);
+                return;
+            case Kind::Record:
+                if (!v.isObject()) return;
+                for (auto& [key, m] : v.members())
+                    if (const FieldInfo* f = t.field(key)) storeWithoutReferences(*f->type, f->addr(addr), m);
+                return;
+            default: {
+                std::string ignored;
+                writeValue(t, addr, v, leafContext_, ignored);
+            }
+        }
     }
 
     // Walks arrays and records itself, so an error names the line of the very value;
@@ -652,6 +720,7 @@ private:
     ErrorList& errors_;
     std::vector<std::string> stack_;  // prefab names being expanded, outermost first
     ValueContext leafContext_;
+    std::set<std::pair<int, int>> badValues_;  // (node, component) with a value error
 };
 
 }  // namespace
@@ -685,6 +754,7 @@ bool planScene(const std::string& file, std::string_view text, SceneLibrary& lib
             planner.expandObject(objects->items()[i], scope, -1, "objects[" + std::to_string(i) + "]", nullptr);
     }
     planner.checkValues();
+    planner.runClassChecks();
     return errors.faults() == before;
 }
 
@@ -706,6 +776,7 @@ bool planPrefab(std::string_view name, SceneLibrary& lib, ScenePlan& plan, Error
     planner.prefabStack().pop_back();
     if (root >= 0) plan.scopes[size_t(scope)].base = root;
     planner.checkValues();
+    planner.runClassChecks();
     return errors.faults() == before;
 }
 
