@@ -10,16 +10,13 @@
 #include "platform/content/class_check.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "tests/support/lines.h"
 
 using namespace ph;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (auto& l : lines) out += l + "\n";
-    return out;
-}
+using test::joinedLines;
 
 int gChecksRun = 0;
 
@@ -152,7 +149,7 @@ TEST(ClassCheck, AFailureIsOneLineWithFileLineObjectClassFieldAndProblem) {
         content.addScene("Broken", c.scene);
         std::vector<std::string> errors;
         EXPECT_FALSE(content.check(0, errors));
-        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        ASSERT_EQ(errors.size(), 1u) << joinedLines(errors);
         std::string expected =
             "scenes/Broken.json:" + std::to_string(markedLine(c.scene)) + ": " + c.path + ": " + c.problem;
         EXPECT_EQ(errors[0], expected);
@@ -178,14 +175,14 @@ TEST(ClassCheck, ACleanSceneBuildsAndEachCheckSeesItsOwnComponentsValues) {
     world.setSceneSource(&content);
     std::vector<std::string> errors;
     gChecksRun = 0;
-    ASSERT_TRUE(world.loadSceneNow(0, errors)) << joined(errors);
+    ASSERT_TRUE(world.loadSceneNow(0, errors)) << joinedLines(errors);
     EXPECT_EQ(gChecksRun, 2);
     EXPECT_NE(world.find("A"), nullptr);
 
     // A failed check builds nothing, and only the component at fault is named.
     size_t objects = world.objectCount();
     EXPECT_FALSE(world.loadSceneNow(1, errors));
-    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    ASSERT_EQ(errors.size(), 1u) << joinedLines(errors);
     EXPECT_EQ(errors[0], "scenes/Bad.json:2: A: CcSwitch.delay: is seconds >= 0, got -3");
     EXPECT_EQ(world.activeScene()->name(), "Good");
     EXPECT_EQ(world.objectCount(), objects);
@@ -200,7 +197,7 @@ TEST(ClassCheck, AComponentWhoseValuesFailTheirTypesIsNotCheckedAgain) {
     gChecksRun = 0;
     EXPECT_FALSE(content.check(0, errors));
     // The type error and the unresolved path, but no "lamp is required" on top.
-    ASSERT_EQ(errors.size(), 2u) << joined(errors);
+    ASSERT_EQ(errors.size(), 2u) << joinedLines(errors);
     EXPECT_NE(errors[0].find("S: CcSwitch.delay: expected float"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("T: CcSwitch.lamp: no object \"Nowhere\""), std::string::npos) << errors[1];
     EXPECT_EQ(gChecksRun, 0);
@@ -218,7 +215,7 @@ TEST(ClassCheck, ChecksInPrefabsAreListedOnceAndResolvePrefabPaths) {
         { "prefab": "Post", "name": "P2", "overrides": { "Button#CcSwitch.delay": 0 } },
         { "prefab": "Post", "name": "P3" } ] })");
     auto all = content.checkAll();  // what `prankhouse check` lists
-    ASSERT_EQ(all.size(), 1u) << joined(all);
+    ASSERT_EQ(all.size(), 1u) << joinedLines(all);
     EXPECT_EQ(all[0], "prefabs/Post.json:4: P1/Button: CcSwitch.delay: is seconds >= 0, got -1");
 }
 

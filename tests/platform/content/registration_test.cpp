@@ -14,17 +14,15 @@
 #include "platform/core/value_io.h"
 #include "platform/core/world.h"
 #include "platform/headless/expr.h"
+#include "tests/support/expr_cases.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
 
 using namespace ph;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (auto& l : lines) out += l + "\n";
-    return out;
-}
+using test::joinedLines;
 
 // --- a collider class derived from the engine's -----------------------------------------
 
@@ -140,7 +138,7 @@ TEST_F(RegistrationScene, ASceneSetsInheritedFieldsAndBaseReferencesTakeTheDeriv
             { "type": "RgBoxCollider", "isTrigger": true, "size": [2, 1, 1], "halfExtents": [1, 0.5, 0.5] },
             { "type": "RgDie", "mass": 3, "edge": 2 } ] },
         { "name": "Holder", "components": [ { "type": "RgHolder", "collider": "Crate", "shape": "Crate" } ] } ] })"))
-        << joined(errors);
+        << joinedLines(errors);
     Object* crate = world.find("Crate");
     auto* box = crate->getComponent<RgBoxCollider>();
     ASSERT_NE(box, nullptr);
@@ -155,38 +153,21 @@ TEST_F(RegistrationScene, ASceneSetsInheritedFieldsAndBaseReferencesTakeTheDeriv
 
     // Scripts name inherited fields and the base's properties through the derived class,
     // and base-class expressions find the derived instance.
-    struct Case {
-        const char* expr;
-        const char* value;
-    } cases[] = {
+    test::expectReads(world, {
         {"RgBoxCollider.isTrigger", "true"},
         {"Collider.size", "[2, 1, 1]"},
         {"RgDie.mass", "3"},
         {"RgDie.volume", "8"},
         {"RgHolder.shape.volume", "8"},  // a property only the derived classes answer, through a base reference
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        ASSERT_TRUE(Expr::parse(c.expr, e, error)) << error;
-        JsonValue actual, expected;
-        JsonError je;
-        ASSERT_TRUE(parseJson(c.value, expected, je));
-        ASSERT_TRUE(e.read(world, actual, error)) << error;
-        EXPECT_TRUE(valuesEqual(actual, expected)) << actual.dump();
-    }
+    });
     // A field of the derived class is not known through a base reference.
-    Expr e;
-    std::string error;
-    EXPECT_FALSE(Expr::parse("RgHolder.collider.halfExtents", e, error));
-    EXPECT_NE(error.find("Collider has no field \"halfExtents\""), std::string::npos) << error;
+    test::expectParseFaults({{"RgHolder.collider.halfExtents", "Collider has no field \"halfExtents\""}});
 }
 
 TEST_F(RegistrationScene, AnAbstractClassCannotBePlacedAndTheErrorNamesItsKinds) {
     EXPECT_FALSE(load(R"({ "objects": [ { "name": "A", "components": [
         { "type": "RgShape" } ] } ] })"));
-    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    ASSERT_EQ(errors.size(), 1u) << joinedLines(errors);
     EXPECT_EQ(errors[0], "scenes/S.json:2: A: RgShape is abstract and cannot be placed; place one of its kinds: RgCube, RgDie");
 }
 
@@ -240,9 +221,9 @@ TEST(AssetKinds, AServiceKindNamesItsFilesAndFieldsTakeOnlyIt) {
         { "type": "RgClipPlayer", "clip": "anims/Walk", "sound": "anims/Walk" } ] } ] })");
     std::vector<std::string> errors;
     auto content = Content::open(dir.path(), errors);
-    ASSERT_TRUE(errors.empty()) << joined(errors);
+    ASSERT_TRUE(errors.empty()) << joinedLines(errors);
     auto all = content->checkAll();
-    ASSERT_EQ(all.size(), 1u) << joined(all);
+    ASSERT_EQ(all.size(), 1u) << joinedLines(all);
     EXPECT_NE(all[0].find(":2: P: RgClipPlayer.sound: asset \"anims/Walk\" is a test clip, the field wants an audio clip"),
               std::string::npos)
         << all[0];
@@ -252,7 +233,7 @@ TEST(AssetKinds, AServiceKindNamesItsFilesAndFieldsTakeOnlyIt) {
     World world;
     world.setLogToStderr(false);
     world.setSceneSource(content.get());
-    ASSERT_TRUE(world.loadSceneNow(0, errors)) << joined(errors);
+    ASSERT_TRUE(world.loadSceneNow(0, errors)) << joinedLines(errors);
     auto* p = world.find("P")->getComponent<RgClipPlayer>();
     ASSERT_TRUE(p->clip);
     EXPECT_EQ(p->clip->kind, kRgClip);
@@ -278,7 +259,7 @@ TEST(Layers, TheWorldReachesItsContentsLayerTableByNameAndNumber) {
     Content content;
     std::vector<std::string> errors;
     content.addLayers(R"({ "Teacher": 7, "Stone": 10 })", errors);
-    ASSERT_TRUE(errors.empty()) << joined(errors);
+    ASSERT_TRUE(errors.empty()) << joinedLines(errors);
     World world;
     world.setSceneSource(&content);
     EXPECT_EQ(world.layers().find("Teacher"), 7);
@@ -298,7 +279,7 @@ TEST_F(RegistrationScene, ALayerMaskTakesNamesOrNumbersInAFileAndReadsAsNumbers)
         { "name": "Default" , "components": [ { "type": "RgRay" } ] },
         { "name": "Set", "components": [ { "type": "RgRay", "hits": ["Teacher", 0, "Water", 31],
                                            "extra": [ [], ["UI"] ] } ] } ] })"))
-        << joined(errors);
+        << joinedLines(errors);
     auto* def = world.find("Default")->getComponent<RgRay>();
     auto* set = world.find("Set")->getComponent<RgRay>();
     EXPECT_EQ(def->hits, LayerMask::allBut({2}));
@@ -337,7 +318,7 @@ TEST_F(RegistrationScene, ABadLayerMaskNamesTheLineAndSuggestsTheName) {
         SCOPED_TRACE(c.value);
         EXPECT_FALSE(load(std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "RgRay",
             "hits": )") + c.value + " } ] } ] }"));
-        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        ASSERT_EQ(errors.size(), 1u) << joinedLines(errors);
         EXPECT_EQ(errors[0].rfind(std::string("scenes/S.json:2: A: ") + c.problem, 0), 0u) << errors[0];
     }
 }

@@ -12,6 +12,8 @@
 #include "platform/core/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script_step.h"
+#include "tests/support/expr_cases.h"
+#include "tests/support/trace_events.h"
 
 using namespace ph;
 
@@ -144,16 +146,7 @@ struct StepHarness {
     }
     std::vector<std::string> events(std::string_view name, const char* field) const {
         std::vector<std::string> out;
-        const std::string& all = trace.lines();
-        for (size_t start = 0; start < all.size();) {
-            size_t end = all.find('\n', start);
-            JsonValue v;
-            JsonError e;
-            EXPECT_TRUE(parseJson(std::string_view(all).substr(start, end - start), v, e)) << e.message;
-            if (v.find("event")->asString() == name)
-                out.push_back(v.find(field)->dump() + "@" + v.find("frame")->dump());
-            start = end + 1;
-        }
+        for (auto& v : test::traceEvents(trace, name)) out.push_back(v.find(field)->dump() + "@" + v.find("frame")->dump());
         return out;
     }
     float knobX() const { return world.find("Knob")->position().x; }
@@ -269,20 +262,12 @@ TEST(ScriptNamedValues, AValueAServicePublishesIsNamedCheckedReadAndWatched) {
     // The system counts after the script's steps at each Input point.
     EXPECT_EQ(r.events("watch", "value"), (std::vector<std::string>{"0@1", "1@1", "2@2", "3@3", "4@4", "5@5"}));
 
-    struct Case {
-        const char* expr;
-        const char* message;
-    } cases[] = {
-        {"toy.geers", "no value \"toy.geers\" (toy.gears, toy.mode.name) (did you mean \"toy.gears\"?)"},
-        {"toi.gears", "no component class \"toi\" (did you mean \"toy\"?); published values go under toy"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        EXPECT_FALSE(Expr::parse(c.expr, e, error, &r.world));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    test::expectParseFaults(
+        {
+            {"toy.geers", "no value \"toy.geers\" (toy.gears, toy.mode.name) (did you mean \"toy.gears\"?)"},
+            {"toi.gears", "no component class \"toi\" (did you mean \"toy\"?); published values go under toy"},
+        },
+        &r.world);
     Expr e;
     std::string error;
     EXPECT_FALSE(Expr::parse("toy.gears", e, error)) << "without the world nothing is published";
@@ -305,24 +290,14 @@ TEST(ScriptProperties, APropertyIsNamedOnlyWhereARegistrationBlockDeclaresIt) {
                            {"expect": "TstGauge.level", "equals": 0.5} ])");
     ASSERT_EQ(res.status, RunStatus::Ok) << res.message;
 
-    struct Case {
-        const char* expr;
-        const char* message;
-    } cases[] = {
+    test::expectParseFaults({
         // answered by readProperty, but declared nowhere
         {"TstGauge.secret", "TstGauge has no field \"secret\" (fields: level) nor property (fill)"},
         {"path:Gauge.secret", "is an object; \"secret\" is none of its subs"},
         // declared, but by another class
         {"TstGauge.glow", "TstGauge has no field \"glow\" (fields: level) and does not answer the property \"glow\""},
         {"TstGauge.fil", "(did you mean \"fill\"?)"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        EXPECT_FALSE(Expr::parse(c.expr, e, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    });
     // An object is asked through the components that declare the name.
     Expr e;
     std::string error;

@@ -15,6 +15,8 @@
 #include "platform/headless/script.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "tests/support/expr_cases.h"
+#include "tests/support/trace_events.h"
 
 namespace {
 
@@ -160,19 +162,7 @@ struct Harness {
     }
     HeadlessResult runWithoutScript(HeadlessOptions options = {}) { return runHeadless(world, options); }
 
-    std::vector<JsonValue> events(std::string_view name = {}) const {
-        std::vector<JsonValue> out;
-        const std::string& all = trace.lines();
-        for (size_t start = 0; start < all.size();) {
-            size_t end = all.find('\n', start);
-            JsonValue v;
-            JsonError e;
-            EXPECT_TRUE(parseJson(std::string_view(all).substr(start, end - start), v, e)) << e.message;
-            if (name.empty() || v.find("event")->asString() == name) out.push_back(v);
-            start = end + 1;
-        }
-        return out;
-    }
+    std::vector<JsonValue> events(std::string_view name = {}) const { return test::traceEvents(trace, name); }
     // The log lines, as "text@frame".
     std::vector<std::string> logs() const {
         std::vector<std::string> out;
@@ -602,11 +592,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
     h.world.step(1.0 / 60);
     h.world.step(1.0 / 60);
 
-    struct Case {
-        const char* expr;
-        const char* value;
-        double within = -1;
-    } cases[] = {
+    test::expectReads(h.world, {
         {"ScTestProbe.speed", "1.5"},
         {"ScTestProbe.count", "2"},
         {"ScTestProbe.list", "[10, 20, 30]"},
@@ -646,18 +632,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
         {"engine.objects", "3"},
         {"engine.delayed", "1"},
         {"engine.routines", "0"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        ASSERT_TRUE(Expr::parse(c.expr, e, error)) << error;
-        JsonValue actual, expected;
-        JsonError je;
-        ASSERT_TRUE(parseJson(c.value, expected, je));
-        ASSERT_TRUE(e.read(h.world, actual, error)) << error;
-        EXPECT_TRUE(valuesEqual(actual, expected, c.within)) << actual.dump();
-    }
+    });
 
     // A published value reads through its getter, afresh each time.
     float volume = 0.25f;
@@ -674,10 +649,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
 }
 
 TEST(ScriptExpr, BadExpressionsAreCaughtWhenParsed) {
-    struct Case {
-        const char* expr;
-        const char* message;
-    } cases[] = {
+    test::expectParseFaults({
         {"", "an empty expression"},
         {"tag:", "names no object"},
         {"ScTestProbe", "name a field, as ScTestProbe.field"},
@@ -692,14 +664,7 @@ TEST(ScriptExpr, BadExpressionsAreCaughtWhenParsed) {
         {"path:Sign.text.x", "is a plain value and takes no sub \"x\""},
         {"time.nope", "no value \"time.nope\" (time.scale, time.game"},
         {"store", "name a key, as store.Level"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        EXPECT_FALSE(Expr::parse(c.expr, e, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    });
 }
 
 TEST(ScriptExpr, AClassWithoutAnInstanceReadsNoneOnlyWhenAsked) {
