@@ -171,6 +171,7 @@ void Registry::build() {
                 p->base = b->type;
             } else if (auto* pr = std::get_if<PropertyDecl>(&m.item)) {
                 PH_ASSERT(p->cls, "PH_PROPERTY belongs in a PH_COMPONENT block");
+                PH_ASSERT(pr->name != "enabled", "\"enabled\" is every component's own flag; name the property otherwise");
                 p->cls->properties.push_back(pr->name);
             } else if (auto* c = std::get_if<CheckDecl>(&m.item)) {
                 PH_ASSERT(p->cls, "PH_CHECK belongs in a PH_COMPONENT block");
