@@ -244,15 +244,15 @@ TEST(ScriptStepKinds, ARegisteredStepIsCheckedWhenTheScriptIsRead) {
 // --- published values ----------------------------------------------------------------------
 
 TEST(ScriptNamedValues, AValueAServicePublishesIsNamedCheckedReadAndWatched) {
-    StepHarness r;
     int gears = 0;
-    r.world.namedValues().publish("toy.gears", [&] { return JsonValue::integer(gears); });
-    r.world.namedValues().publish("toy.mode.name", [] { return JsonValue::string("idle"); });
     struct Counter : System {
         int* gears;
         void input(World&) override { ++*gears; }
-    } counter;
+    } counter;  // outlives the world, which calls it until it closes
     counter.gears = &gears;
+    StepHarness r;
+    r.world.namedValues().publish("toy.gears", [&] { return JsonValue::integer(gears); });
+    r.world.namedValues().publish("toy.mode.name", [] { return JsonValue::string("idle"); });
     r.world.addSystem(&counter);
     auto& res = r.run(R"([ {"watch": ["toy.gears"]},
                            {"expect": "toy.mode.name", "equals": "idle"},
