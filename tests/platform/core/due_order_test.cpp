@@ -65,8 +65,10 @@ TEST(DueOrder, EqualDueTimesFromDifferentFramesRunInSchedulingOrder) {
     };
     const Case cases[] = {
         {"43/60 s from frame 1, 0.7 s from frame 2", 60, {1, 43.0 / 60}, {2, 0.7}, 44},
-        {"0.3 s from frame 3, 0.25 s from frame 6", 60, {3, 0.3}, {6, 0.25}, 21},
-        {"1/3 s from frame 10, 0.3 s from frame 11 at 30 fps", 30, {10, 1.0 / 3}, {11, 0.3}, 20},
+        {"0.4 s from frame 1, 0.35 s from frame 4", 60, {1, 0.4}, {4, 0.35}, 25},
+        {"1.1 s from frame 1, 1 s from frame 4 at 30 fps", 30, {1, 1.1}, {4, 1.0}, 34},
+        {"0.26 s from frame 1, 0.24 s from frame 2 at 50 fps", 50, {1, 0.26}, {2, 0.24}, 14},
+        {"due between two frames (0.09 s): both in the first one past it", 50, {1, 0.07}, {2, 0.05}, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.fps, {c.a, c.b}, c.due + 2), (std::vector<Fired>{{c.due, 0}, {c.due, 1}})) << c.what;
