@@ -33,6 +33,21 @@ PH_COMPONENT(RlHud);
 class RlTeacher : public Component {};
 PH_COMPONENT(RlTeacher);
 
+// A HUD and a teacher in scene "S", loaded; "Next" has neither.
+struct HudWorld : CaseWorld {
+    RlHud* hud = nullptr;
+    RlTeacher* teacher = nullptr;
+    HudWorld() {
+        scenes.add("S", [this](World& w, Scene& s) {
+            hud = w.createObject("Hud", nullptr, &s)->addComponent<RlHud>();
+            teacher = w.createObject("Teacher", nullptr, &s)->addComponent<RlTeacher>();
+        });
+        scenes.add("Next", [](World& w, Scene& s) { w.createObject("Floor", nullptr, &s); });
+        EXPECT_TRUE(load());
+        RlHud::blinks = 0;
+    }
+};
+
 TEST(RoutineLifetime, EndsWhenItsDefiningComponentGoesWhileItsOwnerLives) {
     struct Case {
         const char* what;
@@ -45,17 +60,10 @@ TEST(RoutineLifetime, EndsWhenItsDefiningComponentGoesWhileItsOwnerLives) {
         {"a scene load takes the HUD, the owner is kept", [](World& w, RlHud&) { w.loadScene("Next"); }},
     };
     for (const Case& c : cases) {
-        CaseWorld cw;
-        RlHud* hud = nullptr;
-        RlTeacher* teacher = nullptr;
-        cw.scenes.add("S", [&](World& w, Scene& s) {
-            hud = w.createObject("Hud", nullptr, &s)->addComponent<RlHud>();
-            teacher = w.createObject("Teacher", nullptr, &s)->addComponent<RlTeacher>();
-        });
-        cw.scenes.add("Next", [](World& w, Scene& s) { w.createObject("Floor", nullptr, &s); });
-        ASSERT_TRUE(cw.load());
+        HudWorld cw;
+        RlHud* hud = cw.hud;
+        RlTeacher* teacher = cw.teacher;
         cw.world.keepAcrossLoads(&teacher->object());
-        RlHud::blinks = 0;
         RoutineHandle h = teacher->startRoutine(hud->blink());
         cw.frames(2);
         ASSERT_EQ(RlHud::blinks, 2) << c.what;
@@ -74,18 +82,11 @@ TEST(RoutineLifetime, EndsWhenItsDefiningComponentGoesWhileItsOwnerLives) {
 }
 
 TEST(RoutineLifetime, EndsWhenItsOwnerGoesWhileItsDefiningComponentLives) {
-    CaseWorld cw;
-    RlHud* hud = nullptr;
-    RlTeacher* teacher = nullptr;
-    cw.scenes.add("S", [&](World& w, Scene& s) {
-        hud = w.createObject("Hud", nullptr, &s)->addComponent<RlHud>();
-        teacher = w.createObject("Teacher", nullptr, &s)->addComponent<RlTeacher>();
-    });
-    ASSERT_TRUE(cw.load());
-    RlHud::blinks = 0;
-    RoutineHandle h = teacher->startRoutine(hud->blink());
+    HudWorld cw;
+    RlHud* hud = cw.hud;
+    RoutineHandle h = cw.teacher->startRoutine(hud->blink());
     cw.frames(1);
-    cw.world.destroy(teacher);  // goes at the end of the next frame, which still resumes it
+    cw.world.destroy(cw.teacher);  // goes at the end of the next frame, which still resumes it
     cw.frames(3);
     EXPECT_EQ(RlHud::blinks, 2);
     EXPECT_TRUE(h.done());
@@ -93,21 +94,13 @@ TEST(RoutineLifetime, EndsWhenItsOwnerGoesWhileItsDefiningComponentLives) {
 }
 
 TEST(RoutineLifetime, ABodyOfADestroyedComponentDoesNotStart) {
-    CaseWorld cw;
-    RlHud* hud = nullptr;
-    RlTeacher* teacher = nullptr;
-    cw.scenes.add("S", [&](World& w, Scene& s) {
-        hud = w.createObject("Hud", nullptr, &s)->addComponent<RlHud>();
-        teacher = w.createObject("Teacher", nullptr, &s)->addComponent<RlTeacher>();
-    });
-    ASSERT_TRUE(cw.load());
+    HudWorld cw;
     Trace trace;
     cw.world.setTrace(&trace);
-    RlHud::blinks = 0;
     RoutineHandle h;
     cw.world.setInputHandler([&] {
-        cw.world.destroyNow(&hud->object());  // its memory lasts to the end of this frame
-        h = teacher->startRoutine(hud->blink());
+        cw.world.destroyNow(&cw.hud->object());  // its memory lasts to the end of this frame
+        h = cw.teacher->startRoutine(cw.hud->blink());
         cw.world.setInputHandler(nullptr);
     });
     cw.frames(3);
