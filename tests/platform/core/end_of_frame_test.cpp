@@ -18,10 +18,11 @@ namespace {
 
 // --- destruction asked for during the end-of-frame pass ------------------------------
 
+// Counts in statics: they are read after the component is gone.
 class EfVictim : public Component {
 public:
-    int updates = 0;
-    uint64_t destroyedIn = 0;
+    static inline int updates = 0;
+    static inline uint64_t destroyedIn = 0;
     void update() override { ++updates; }
     void onDestroy() override { destroyedIn = world().time().frame; }
 };
@@ -58,6 +59,8 @@ TEST(EndOfFrame, AComponentDestroyAskedForByAnEndOfFrameDestroyGoesInTheSamePass
         ASSERT_TRUE(cw.load());
         cw.world.keepAcrossLoads(&victim->object());
         Ref<EfVictim> ref = victim;
+        EfVictim::updates = 0;
+        EfVictim::destroyedIn = 0;
         cw.frames(1);
         cw.world.setInputHandler([&] {
             c.end(cw.world, *taker);
@@ -65,8 +68,8 @@ TEST(EndOfFrame, AComponentDestroyAskedForByAnEndOfFrameDestroyGoesInTheSamePass
         });
         cw.frames(1);
         ASSERT_FALSE(ref) << c.what << ": still there after the end of frame 2";
-        EXPECT_EQ(victim->destroyedIn, 2u) << c.what;
-        EXPECT_EQ(victim->updates, 2) << c.what;
+        EXPECT_EQ(EfVictim::destroyedIn, 2u) << c.what;
+        EXPECT_EQ(EfVictim::updates, 2) << c.what;
         cw.frames(1);
     }
 }

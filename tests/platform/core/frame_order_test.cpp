@@ -115,10 +115,14 @@ std::string describe(const std::vector<Row>& rows) {
     return s;
 }
 
-// A world with the recording system and scenes built in code; `at(n, fn)` runs `fn` at
-// the input point of frame n.
-struct OrderWorld : CaseWorld {
+struct HasSystem {
     FoSystem system;
+};
+
+// A world with the recording system and scenes built in code; `at(n, fn)` runs `fn` at
+// the input point of frame n. The system comes first, so it outlives the world's
+// closing callbacks.
+struct OrderWorld : HasSystem, CaseWorld {
     std::vector<std::pair<uint64_t, std::function<void()>>> inputs;
 
     OrderWorld() {
