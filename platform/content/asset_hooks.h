@@ -5,6 +5,8 @@
 //   PH_CODE_ASSET("builtin/White", AssetKind::Texture);
 //   // a check of every file of a kind when content opens (decoding, references inside)
 //   PH_ASSET_FILE_CHECK(AssetKind::Texture, checkTextureFile);
+//   // a sub scripts read of an asset value: "RunTimeChanges.Grass.texture"
+//   PH_ASSET_PROPERTY(AssetKind::Material, "texture", &materialTexture);
 //
 // A file check's errors are content errors: `prankhouse check` lists them and a run
 // stops with exit status 4 before its first scene.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
+#include "platform/content/json.h"
 
 namespace ph {
 
@@ -43,6 +46,20 @@ struct AssetFileCheckEntry {
 bool registerAssetFileCheck(AssetFileCheckEntry entry);
 const std::vector<AssetFileCheckEntry>& assetFileChecks();
 
+class World;
+
+// A sub of an asset value in script expressions, read-only: what the asset is now in a
+// world (a material's current main texture), as a script reads a value.
+using AssetPropertyRead = JsonValue (*)(const World& world, const Asset& asset);
+struct AssetProperty {
+    AssetKind kind;
+    std::string name;
+    AssetPropertyRead read;
+};
+bool registerAssetProperty(AssetProperty p);
+const AssetProperty* findAssetProperty(const AssetKind& kind, std::string_view name);
+std::vector<std::string> assetPropertyNames(const AssetKind& kind);
+
 }  // namespace ph
 
 #define PH_ASSET_HOOK_CAT2(a, b) a##b
@@ -51,3 +68,5 @@ const std::vector<AssetFileCheckEntry>& assetFileChecks();
     static const bool PH_ASSET_HOOK_CAT(ph_code_asset_, __LINE__) = ::ph::registerCodeAsset({NAME, KIND})
 #define PH_ASSET_FILE_CHECK(KIND, FN) \
     static const bool PH_ASSET_HOOK_CAT(ph_asset_check_, __LINE__) = ::ph::registerAssetFileCheck({KIND, FN})
+#define PH_ASSET_PROPERTY(KIND, NAME, FN) \
+    static const bool PH_ASSET_HOOK_CAT(ph_asset_property_, __LINE__) = ::ph::registerAssetProperty({KIND, NAME, FN})

@@ -1,10 +1,13 @@
 #include "platform/ui/button.h"
 
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
 
 namespace ph {
 
-PH_COMPONENT(Button, PH_FIELD(interactable), PH_FIELD(onClick));
+PH_COMPONENT(Button, PH_FIELD(interactable), PH_FIELD(onClick), PH_PROPERTY(interactable), PH_CHECK(checkContent));
+
+void Button::checkContent(ClassCheck& check) const { checkBindings(check, "onClick", onClick); }
 
 bool Button::press() {
     if (!isActiveAndEnabled() || !interactable) return false;

@@ -10,6 +10,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class Button : public Component, public PointerHandler {
 public:
     // --- scene-set ---------------------------------------------------------
@@ -22,6 +24,7 @@ public:
     bool press();
 
     void pointerClick(const PointerEvent&) override;
+    void checkContent(ClassCheck& check) const;
     bool readProperty(std::string_view name, JsonValue& out) const override;
     bool writeProperty(std::string_view name, const JsonValue& value) override;
 };

@@ -7,6 +7,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class Ui;
 
 class Canvas : public Component {
@@ -30,6 +32,7 @@ public:
     void onDestroy() override;
     void onParentChanged() override;
     void onFieldsWritten() override;
+    void checkContent(ClassCheck& check) const;
 
 private:
     void changed();

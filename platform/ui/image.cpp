@@ -8,7 +8,8 @@
 
 namespace ph {
 
-PH_COMPONENT(Image, PH_FIELD(colour), PH_FIELD(sprite), PH_FIELD(fillAmount), PH_FIELD(touchTarget));
+PH_COMPONENT(Image, PH_FIELD(colour), PH_FIELD(sprite), PH_FIELD(fillAmount), PH_FIELD(touchTarget), PH_PROPERTY(fill),
+             PH_PROPERTY(sprite), PH_PROPERTY(colour));
 
 namespace {
 float clampFill(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : (f > 0 ? 1.0f : 0.0f); }

@@ -11,6 +11,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class PointerEvents : public Component, public PointerHandler {
 public:
     // --- scene-set ---------------------------------------------------------
@@ -19,6 +21,7 @@ public:
 
     void pointerDown(const PointerEvent&) override;
     void pointerUp(const PointerEvent&) override;
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

@@ -1,10 +1,33 @@
 #include "platform/ui/render_settings.h"
 
+#include "platform/core/reflection.h"
+#include "platform/core/value_io.h"
 #include "platform/core/world.h"
 
 namespace ph {
 
 PH_SERVICE(RenderSettings, Ui);
+
+namespace {
+
+// What scripts read of a material: "RunTimeChanges.Grass.texture", ".colour". A world
+// without render settings reads the file's values.
+MaterialData current(const World& world, const Asset& m) {
+    const RenderSettings* rs = world.service<RenderSettings>();
+    return rs ? rs->material(MaterialRef(&m)) : materialDefaults(world, &m);
+}
+JsonValue materialTexture(const World& world, const Asset& m) {
+    TextureRef t = current(world, m).mainTexture;
+    return t ? JsonValue::string(t.name()) : JsonValue::null();
+}
+JsonValue materialColour(const World& world, const Asset& m) {
+    Colour c = current(world, m).colour;
+    return readValue(*builtinType(Kind::Colour), &c);
+}
+PH_ASSET_PROPERTY(AssetKind::Material, "texture", &materialTexture);
+PH_ASSET_PROPERTY(AssetKind::Material, "colour", &materialColour);
+
+}  // namespace
 
 RenderSettings::RenderSettings(World& world) : world_(world) {
     // Published now: scripts are checked against the world before the first scene loads.

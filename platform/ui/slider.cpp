@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
@@ -11,7 +12,14 @@
 namespace ph {
 
 PH_COMPONENT(Slider, PH_FIELD(min), PH_FIELD(max), PH_FIELD(value), PH_FIELD(wholeNumbers), PH_FIELD(interactable),
-             PH_FIELD(onValueChanged), PH_FIELD(fillImage));
+             PH_FIELD(onValueChanged), PH_FIELD(fillImage), PH_PROPERTY(value), PH_PROPERTY(interactable),
+             PH_CHECK(checkContent));
+
+void Slider::checkContent(ClassCheck& check) const {
+    if (max < min) check.fail("max", "must be at least min (" + formatNumber(min, JsonValue::Precision::Float) + "), got " +
+                                         formatNumber(max, JsonValue::Precision::Float));
+    checkBindings(check, "onValueChanged", onValueChanged);
+}
 
 float Slider::settle(float v) const {
     float lo = std::min(min, max), hi = std::max(min, max);

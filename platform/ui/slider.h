@@ -10,6 +10,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class Image;
 
 class Slider : public Component, public PointerHandler {
@@ -38,6 +40,7 @@ public:
     void pointerDown(const PointerEvent&) override;
     void pointerDrag(const PointerEvent&) override;
     JsonValue scriptValue() const override;  // the value
+    void checkContent(ClassCheck& check) const;
     bool readProperty(std::string_view name, JsonValue& out) const override;
     bool writeProperty(std::string_view name, const JsonValue& value) override;
 

@@ -8,7 +8,6 @@
 // The operation takes no argument, or one whole number given as "arg". The content
 // check rejects a binding whose target does not resolve or whose operation is missing
 // or takes other arguments.
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 
 namespace ph {
 
+class ClassCheck;
 class Component;
 class Object;
 class World;
@@ -41,7 +41,13 @@ void callBindings(World& world, const std::vector<UiBinding>& bindings, JsonValu
 void fireBindings(World& world, const char* action, const Object& element, const std::vector<UiBinding>& bindings);
 
 // Checks one binding against its receiver's class: the operation exists (a
-// did-you-mean when it does not) and takes what "arg" gives. Empty when it is good.
-std::string checkBinding(const ClassInfo& receiver, const UiBinding& b);
+// did-you-mean when it does not) and takes what the binding gives: an int when "arg"
+// is written, nothing when it is not. Empty when it is good; `atArg` tells whether the
+// problem lies with "arg" rather than "op".
+std::string checkBinding(const ClassInfo& receiver, const UiBinding& b, bool argWritten, bool& atArg);
+
+// The content check of a list field of bindings ("onClick"): every binding names a
+// target and an operation its class has, with the argument it takes.
+void checkBindings(ClassCheck& check, const std::string& field, const std::vector<UiBinding>& bindings);
 
 }  // namespace ph

@@ -8,6 +8,7 @@
 #include "platform/ui/render_settings.h"
 #include "platform/ui/texture.h"
 #include "tests/platform/ui/ui_world.h"
+#include "tests/support/expr_cases.h"
 
 using namespace ph;
 
@@ -89,6 +90,30 @@ TEST(UiMaterials, TheSkyBoxIsPublishedByItsAssetName) {
     w.world.service<RenderSettings>()->setSkybox(MaterialRef(w.asset("materials/DaySky", AssetKind::Material)));
     ASSERT_TRUE(w.world.namedValues().read("render.skybox", v));
     EXPECT_EQ(v, JsonValue::string("materials/DaySky"));
+}
+
+// Swaps the ground to night, as the level's environment switch does.
+class GroundSwitch : public Component {
+public:
+    MaterialRef Grass;
+    TextureRef GrassNew;
+    void Night() { world().service<RenderSettings>()->setMainTexture(Grass, GrassNew); }
+};
+PH_COMPONENT(GroundSwitch, PH_FIELD(Grass), PH_FIELD(GrassNew), PH_OP(Night));
+
+TEST(UiMaterials, AScriptReadsASwappedTextureThroughTheMaterialField) {
+    ContentWorld w("good");
+    w.content->addScene("Night", R"({ "objects": [ { "name": "Env", "components": [
+        { "type": "GroundSwitch", "Grass": "materials/Grass", "GrassNew": "textures/GrassNight" } ] } ] })");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(w.world.loadSceneNow(1, errors)) << (errors.empty() ? "" : errors[0]);
+    ph::test::expectReads(w.world, {{"GroundSwitch.Grass", "\"materials/Grass\""},
+                                    {"GroundSwitch.Grass.texture", "\"textures/Grass\""},
+                                    {"GroundSwitch.Grass.colour", "[0.9, 1, 0.9, 1]"}});
+    w.world.findComponent<GroundSwitch>()->Night();
+    ph::test::expectReads(w.world, {{"GroundSwitch.Grass.texture", "\"textures/GrassNight\""}});
+    ph::test::expectParseFaults({{"GroundSwitch.Grass.shine", "has no sub \"shine\" (subs: texture, colour)"},
+                                 {"GroundSwitch.GrassNew.texture", "has no sub \"texture\" (an asset reads as its name)"}});
 }
 
 TEST(UiMaterials, ParsedFromText) {
