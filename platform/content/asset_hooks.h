@@ -18,6 +18,7 @@
 
 #include "platform/content/asset.h"
 #include "platform/content/json.h"
+#include "platform/core/unique_name.h"
 
 namespace ph {
 
@@ -62,11 +63,9 @@ std::vector<std::string> assetPropertyNames(const AssetKind& kind);
 
 }  // namespace ph
 
-#define PH_ASSET_HOOK_CAT2(a, b) a##b
-#define PH_ASSET_HOOK_CAT(a, b) PH_ASSET_HOOK_CAT2(a, b)
 #define PH_CODE_ASSET(NAME, KIND) \
-    static const bool PH_ASSET_HOOK_CAT(ph_code_asset_, __LINE__) = ::ph::registerCodeAsset({NAME, KIND})
+    static const bool PH_UNIQUE_NAME(ph_code_asset_) = ::ph::registerCodeAsset({NAME, KIND})
 #define PH_ASSET_FILE_CHECK(KIND, FN) \
-    static const bool PH_ASSET_HOOK_CAT(ph_asset_check_, __LINE__) = ::ph::registerAssetFileCheck({KIND, FN})
+    static const bool PH_UNIQUE_NAME(ph_asset_check_) = ::ph::registerAssetFileCheck({KIND, FN})
 #define PH_ASSET_PROPERTY(KIND, NAME, FN) \
-    static const bool PH_ASSET_HOOK_CAT(ph_asset_property_, __LINE__) = ::ph::registerAssetProperty({KIND, NAME, FN})
+    static const bool PH_UNIQUE_NAME(ph_asset_property_) = ::ph::registerAssetProperty({KIND, NAME, FN})
