@@ -84,17 +84,21 @@ bool Input::keyDown(Key k) const {
     return k < Key::Count && keys_[size_t(k)].downFrame == frame() && frame() > 0;
 }
 
-Vec2 Input::move() const {
-    Vec2 v{axes_[0], axes_[1]};
+Vec2 Input::touchMove() const {
+    Vec2 v;
     for (TouchControl* c : controls_) v = v + c->moveInput();
     return clampLength(v, 1.0f);
 }
 
-Vec2 Input::look() const {
-    Vec2 v = mouseLook_;
+Vec2 Input::touchLook() const {
+    Vec2 v;
     for (TouchControl* c : controls_) v = v + c->lookInput();
     return v;
 }
+
+Vec2 Input::move() const { return clampLength(Vec2{axes_[0], axes_[1]} + touchMove(), 1.0f); }
+
+Vec2 Input::look() const { return mouseLook_ + touchLook(); }
 
 void Input::addControl(TouchControl* c) {
     if (c && std::find(controls_.begin(), controls_.end(), c) == controls_.end()) controls_.push_back(c);

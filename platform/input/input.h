@@ -71,6 +71,9 @@ public:
     // This frame's turn in degrees, unscaled: the look pads plus the window's mouse;
     // x turns right (yaw), y looks up (pitch).
     Vec2 look() const;
+    // The on-screen controls' parts alone, for a controller that weighs its sources apart.
+    Vec2 touchMove() const;  // the move sticks, cut to length 1
+    Vec2 touchLook() const;  // degrees this frame: the look pads
     void addControl(TouchControl* c);
     void removeControl(TouchControl* c);
 

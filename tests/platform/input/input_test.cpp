@@ -138,6 +138,8 @@ TEST_F(InputFrames, MoveAddsControlsAndCutsToLengthOne) {
     EXPECT_NEAR(m.x, 0.70710678f, 1e-6f);
     EXPECT_NEAR(m.y, 0.70710678f, 1e-6f);
     EXPECT_EQ(input->look(), (Vec2{3, -2})) << "the mouse's look ends with its frame";
+    EXPECT_EQ(input->touchMove(), (Vec2{0, 1}));
+    EXPECT_EQ(input->touchLook(), (Vec2{3, -2}));
     input->removeControl(&stick);
     EXPECT_EQ(input->look(), (Vec2{0, 0}));
 }
