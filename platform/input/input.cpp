@@ -106,6 +106,13 @@ void Input::addControl(TouchControl* c) {
 
 void Input::removeControl(TouchControl* c) { std::erase(controls_, c); }
 
+void Input::listControl(World& world, TouchControl* c, bool on) {
+    Input* in = world.service<Input>();
+    if (!in) return;
+    if (on) in->addControl(c);
+    else in->removeControl(c);
+}
+
 // --- feeding -----------------------------------------------------------------------
 
 void Input::setAxis(std::string_view name, float value) {

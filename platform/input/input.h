@@ -76,6 +76,8 @@ public:
     Vec2 touchLook() const;  // degrees this frame: the look pads
     void addControl(TouchControl* c);
     void removeControl(TouchControl* c);
+    // A control's own onEnable / onDisable: joins or leaves the input of `world`.
+    static void listControl(World& world, TouchControl* c, bool on);
 
     // --- feeding: the window's events or script steps, at the Input point ------
     void setAxis(std::string_view name, float value);  // held until changed; clamped to -1..1

@@ -9,12 +9,10 @@ PH_COMPONENT(LookPad, PH_FIELD(sensitivity));
 
 Vec2 LookPad::lookInput() const { return frame_ == world().time().frame ? look_ : Vec2{}; }
 
-void LookPad::onEnable() {
-    if (Input* in = world().service<Input>()) in->addControl(this);
-}
+void LookPad::onEnable() { Input::listControl(world(), this, true); }
 
 void LookPad::onDisable() {
-    if (Input* in = world().service<Input>()) in->removeControl(this);
+    Input::listControl(world(), this, false);
     pointer_ = kNone;
     look_ = {};
 }

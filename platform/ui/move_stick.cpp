@@ -12,12 +12,10 @@ PH_COMPONENT(MoveStick, PH_FIELD(radius), PH_FIELD(knob));
 
 Vec2 MoveStick::moveInput() const { return held() ? move_ : Vec2{}; }
 
-void MoveStick::onEnable() {
-    if (Input* in = world().service<Input>()) in->addControl(this);
-}
+void MoveStick::onEnable() { Input::listControl(world(), this, true); }
 
 void MoveStick::onDisable() {
-    if (Input* in = world().service<Input>()) in->removeControl(this);
+    Input::listControl(world(), this, false);
     pointer_ = kNone;
     move_ = {};
     if (UIRect* k = knob.get()) k->setOffset({});

@@ -172,19 +172,10 @@ void cross(Painter& p) {
     p.fill([](float x, float y) { return segment(x, y, 40, 44, 56, 20, 2.5f); }, 255, 255, 255);
 }
 
-TextureData soundOn() {
-    Painter p(64, 64);
+void waves(Painter& p) {
     speaker(p);
     p.fill([](float x, float y) { return std::max(ring(x, y, 30, 32, 12, 2), 36 - x); }, 255, 255, 255);
     p.fill([](float x, float y) { return std::max(ring(x, y, 30, 32, 20, 2), 40 - x); }, 255, 255, 255);
-    return p.t;
-}
-
-TextureData soundOff() {
-    Painter p(64, 64);
-    speaker(p);
-    cross(p);
-    return p.t;
 }
 
 void note(Painter& p) {
@@ -193,16 +184,12 @@ void note(Painter& p) {
     p.fill([](float x, float y) { return segment(x, y, 27, 13, 40, 22, 3); }, 255, 255, 255);
 }
 
-TextureData musicOn() {
+// A 64 × 64 icon, crossed out for its "off" look.
+template <void (*Draw)(Painter&), bool Crossed>
+TextureData icon() {
     Painter p(64, 64);
-    note(p);
-    return p.t;
-}
-
-TextureData musicOff() {
-    Painter p(64, 64);
-    note(p);
-    cross(p);
+    Draw(p);
+    if (Crossed) cross(p);
     return p.t;
 }
 
@@ -219,8 +206,8 @@ TextureData lock() {
 const std::vector<BuiltinTexture>& builtinTextures() {
     static const std::vector<BuiltinTexture> list{
         {"builtin/White", &white},        {"builtin/Reticle", &reticle},   {"builtin/UseReticle", &useReticle},
-        {"builtin/Disc", &disc},          {"builtin/SoundOn", &soundOn},   {"builtin/SoundOff", &soundOff},
-        {"builtin/MusicOn", &musicOn},    {"builtin/MusicOff", &musicOff}, {"builtin/Lock", &lock},
+        {"builtin/Disc", &disc},          {"builtin/SoundOn", &icon<waves, false>}, {"builtin/SoundOff", &icon<speaker, true>},
+        {"builtin/MusicOn", &icon<note, false>},   {"builtin/MusicOff", &icon<note, true>},   {"builtin/Lock", &lock},
     };
     return list;
 }

@@ -17,7 +17,11 @@ namespace {
 
 using Status = StepAction::Status;
 
-Ui* uiOf(StepRun& r) { return r.world().service<Ui>(); }
+Ui* uiOf(StepRun& r) {
+    Ui* ui = r.world().service<Ui>();
+    if (!ui) r.fail("this world has no UI");
+    return ui;
+}
 
 // The object a step's path names, inactive ones too (so a refusal can say "hidden").
 Object* named(StepRun& r, const std::string& path) {
@@ -26,16 +30,22 @@ Object* named(StepRun& r, const std::string& path) {
     return o;
 }
 
+// The UI and the object at `path`; false, the run failed, when either is missing.
+bool uiAndObject(StepRun& r, const std::string& path, Ui*& ui, Object*& o) {
+    ui = uiOf(r);
+    o = ui ? named(r, path) : nullptr;
+    return o != nullptr;
+}
+
 // --- click ---------------------------------------------------------------------------
 
 class ClickStep : public StepAction {
 public:
     std::string path;
     Status run(StepRun& r) const override {
-        Ui* ui = uiOf(r);
-        if (!ui) return r.fail("this world has no UI");
-        Object* o = named(r, path);
-        if (!o) return Status::Failed;
+        Ui* ui;
+        Object* o;
+        if (!uiAndObject(r, path, ui, o)) return Status::Failed;
         std::string why;
         if (!ui->click(*o, why)) return r.fail("refused: " + why);
         return Status::Done;
@@ -104,7 +114,7 @@ public:
     Where where;
     Status run(StepRun& r) const override {
         Ui* ui = uiOf(r);
-        if (!ui) return r.fail("this world has no UI");
+        if (!ui) return Status::Failed;
         bool down = ui->pointerIsDown(Ui::kScriptPointer);
         if (kind != Kind::Release && down) return r.fail("the script's pointer is still pressed: release it first");
         if (kind == Kind::Release && !down) return r.fail("nothing is pressed: press first");
@@ -138,10 +148,9 @@ public:
     std::string path;
     float to = 0;
     Status run(StepRun& r) const override {
-        Ui* ui = uiOf(r);
-        if (!ui) return r.fail("this world has no UI");
-        Object* o = named(r, path);
-        if (!o) return Status::Failed;
+        Ui* ui;
+        Object* o;
+        if (!uiAndObject(r, path, ui, o)) return Status::Failed;
         std::string why;
         Slider* s = nullptr;
         if (!ui->canDrag(*o, s, why)) return r.fail("refused: " + why);
