@@ -249,6 +249,21 @@ const InvalidFileCase kInvalidFiles[] = {
          std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xAB');
          writeBytes(f, bytes);
      }},
+    {"KeyIndexCutOff",
+     [](const fs::path& f) {
+         {
+             auto store = openQuietly(f);
+             for (int i = 0; i < 50; ++i)
+                 store->setInt("k" + std::to_string(i), i);
+         }
+         // Page 3, the last, is the key index; its first entry sits in the page's last
+         // bytes. Cut off, the index misses a key the table holds: a check of the pages
+         // alone passes, and the next write of that key adds a second row.
+         std::string bytes = readBytes(f);
+         ASSERT_EQ(bytes.size(), 3 * 4096u);
+         bytes.resize(bytes.size() - 4);
+         writeBytes(f, bytes);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteInvalidFile, testing::ValuesIn(kInvalidFiles),
