@@ -184,14 +184,19 @@ private:
     bool waitStep(const std::string& act, const JsonValue& m, ScriptStep& out) {
         out.kind = ScriptStep::Kind::Frames;
         out.label = act + " " + m.dump();
+        const std::string most = " (at most " + std::to_string(kMaxFrames) + ")";
         if (act == "frames") {
             if (!m.isNumber() || std::floor(m.asNumber()) != m.asNumber() || m.asNumber() < 0)
                 return err(m, "frames takes a whole number >= 0; got " + m.dump());
+            // 2^63 is exact as a double, and every whole double below it is an int64.
+            if (!(m.asNumber() < 0x1p63)) return err(m, "frames: " + m.dump() + " is more frames than a run can count" + most);
             out.frames = int64_t(m.asNumber());
             return true;
         }
         if (!m.isNumber() || m.asNumber() < 0) return err(m, "seconds takes a number >= 0; got " + m.dump());
-        out.frames = std::llround(m.asNumber() * fps_);  // unscaled: the fixed step's frames
+        if (!framesInSeconds(m.asNumber(), fps_, out.frames))  // unscaled: the fixed step's frames
+            return err(m, "seconds: " + m.dump() + " s at " + formatNumber(fps_, JsonValue::Precision::Double) +
+                              " fps is more frames than a run can count" + most);
         return true;
     }
 
@@ -264,6 +269,13 @@ private:
 };
 
 }  // namespace
+
+bool framesInSeconds(double seconds, double fps, int64_t& frames) {
+    double f = std::round(seconds * fps);
+    if (!(f >= 0 && f < 0x1p63)) return false;  // NaN and infinity fail too
+    frames = int64_t(f);
+    return true;
+}
 
 bool Script::parse(std::string_view text, std::string fileName, const SceneSource* source, double fps, Script& out,
                    std::vector<std::string>& errors, const World* world) {
