@@ -37,12 +37,16 @@ public:
     void addScene(std::string name, std::string text, std::string fileName = {});
     void addPrefab(std::string name, std::string text, std::string fileName = {});
     void addAsset(std::string name, AssetKind kind);
+    // Names layers as a layers.json does ({ "Teacher": 7 }); errors as open() reports them.
+    void addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName = "layers.json");
 
     // --- SceneSource --------------------------------------------------------
     int sceneCount() const override;
     std::string sceneName(int index) const override;
     int sceneIndex(std::string_view name) const override;
     bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) override;
+    // The fixed layer names and those of layers.json.
+    const LayerTable* layers() const override;
 
     // Checks one scene without building it.
     bool check(int index, std::vector<std::string>& errors);

@@ -64,8 +64,9 @@ public:
     bool isInvoking(std::string_view op) const;
 
     // --- routines --------------------------------------------------------
-    // Owned by this component: the first step runs now. On an inactive object it logs
-    // one line and does nothing (the returned handle reads as done).
+    // Owned by this component: the first step runs now. On an inactive object, or when
+    // the component defining the body is destroyed, it logs one line and does nothing
+    // (the returned handle reads as done). It ends when either component is destroyed.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& h);
     void stopAllRoutines();
@@ -74,8 +75,10 @@ public:
     // How a reference to this component reads in a script expression (a text label as
     // its text, a slider as its value); by default the component's class name.
     virtual JsonValue scriptValue() const;
-    // Named properties beyond the registered fields ("text", "fill", "value", ...).
-    // Returns false when this class has no such property.
+    // Named properties beyond the registered fields ("text", "fill", "value", ...),
+    // each declared with PH_PROPERTY in the class's registration block: scripts are
+    // checked against those, and only a declared name is asked. Returns false when the
+    // value cannot be read or taken now.
     virtual bool readProperty(std::string_view name, JsonValue& out) const;
     virtual bool writeProperty(std::string_view name, const JsonValue& value);
 
@@ -115,6 +118,7 @@ private:
     uint64_t liveSince_ = 0;  // the world's count of enablings when it last became live
     int pendingInvokes_ = 0;  // delayed calls waiting for this component
     int liveRoutines_ = 0;    // routines owned by this component
+    int definedRoutines_ = 0; // routines whose body it defines and another component owns
 };
 
 }  // namespace ph

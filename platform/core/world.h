@@ -1,19 +1,25 @@
 #pragma once
 // The engine: loaded scenes and kept objects, the frame loop, time, delayed calls,
-// routines, the saved store, the debug log and the trace.
+// routines, the platform services, the saved store, the debug log and the trace.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/component.h"
+#include "platform/core/contact.h"
 #include "platform/core/named_values.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/screen.h"
+#include "platform/core/service.h"
 #include "platform/store/store.h"
 
 namespace ph {
@@ -33,6 +39,12 @@ struct TimeState {
 
 // A due time counts as reached this much early, so whole frames add up exactly.
 inline constexpr double kDueTolerance = 1e-6;  // s
+
+// Due times are kept and compared on a grid of whole microseconds, the precision the
+// tolerance names: sums that are equal on paper (1/60 + 43/60 and 2/60 + 0.7) land on
+// one tick, and the scheduling order decides between them.
+int64_t dueTicks(double gameSeconds);  // µs, to the nearest; clamped to [0, 1e18]
+inline constexpr int64_t kDueToleranceTicks = 1;  // kDueTolerance on the grid
 
 class Scene {
 public:
@@ -60,23 +72,19 @@ public:
     // `scene` with World::createObject(…, scene) (not yet woken). Otherwise fills
     // `errors` (one line each: file, line, object, problem) and builds nothing.
     virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
+    // The layer names of this content; null: the fixed ones alone.
+    virtual const LayerTable* layers() const { return nullptr; }
 };
 
-// Platform services that take part in a frame (physics, navigation, audio, window).
-class System {
-public:
-    virtual ~System() = default;
-    virtual void input(World&) {}                 // step 3, after the input handler
-    virtual void motion(World&, float dt) { (void)dt; }   // step 7, game delta
-    virtual void physics(World&, float dt) { (void)dt; }  // step 9
-    virtual void render(World&) {}                // step 11
-    virtual void objectDestroyed(Object&) {}
-};
-
-// A background scene load: `done` turns true in a later frame's input step; the
-// switch happens at the end of that frame.
+// A background scene load. `done` turns true at the input point of a later frame than
+// the request, and the switch happens at the end of that frame, as for a plain load
+// asked for at that moment. A plain load carried out in between does not drop it.
+// When a later request of that same frame wins (a plain load, or a background load
+// asked for after this one), `superseded` turns true by the end of the frame and this
+// scene is not loaded.
 struct AsyncLoad {
     bool done = false;
+    bool superseded = false;
     int sceneIndex = -1;
     uint64_t requestedFrame = 0;
 };
@@ -103,6 +111,7 @@ public:
     void setInputHandler(std::function<void()> handler) { input_ = std::move(handler); }
     // Runs at the very end of every frame, after a scene switch (script watches).
     void setEndOfFrameHandler(std::function<void()> handler) { endOfFrame_ = std::move(handler); }
+    // A system the world calls but does not own (it must outlive the world).
     void addSystem(System* system) { systems_.push_back(system); }
     void requestQuit();
     bool quitRequested() const { return quit_; }
@@ -140,6 +149,11 @@ public:
     // --- scenes ----------------------------------------------------------
     void setSceneSource(SceneSource* source) { source_ = source; }
     SceneSource* sceneSource() const { return source_; }
+    // Layer names and numbers, as the scene source's content names them.
+    const LayerTable& layers() const {
+        const LayerTable* t = source_ ? source_->layers() : nullptr;
+        return t ? *t : LayerTable::builtin();
+    }
     // Immediate load, outside a frame: startup and tests. False on content errors.
     bool loadSceneNow(int index, std::vector<std::string>& errors);
     // Carried out at the end of the current frame; the last request of a frame wins.
@@ -152,6 +166,32 @@ public:
     const std::vector<std::unique_ptr<Object>>& keptObjects() const { return kept_; }
     // Content errors met by a load during the run (the run should fail).
     const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+
+    // --- platform services (service.h) -------------------------------------
+    // The service of class T, or null when none was made; a scan of a few pointers.
+    template <class T>
+    T* service() const;
+    // Takes ownership of a service and calls its hooks after those already there. One
+    // per class: a second of the same key logs one line and is dropped (null returned).
+    System* addService(std::unique_ptr<System> service, ServiceKey key, std::string name);
+    template <class T>
+    T* addService(std::unique_ptr<T> service);
+    bool hasService(ServiceKey key) const;
+
+    // Change marks: the setters of an object's transform and parent mark it, so a
+    // service can re-push only what moved. Each watcher has its own channel (at most
+    // kMoveChannels; -1 when they are all taken). A mark stands for the object's whole
+    // subtree: children move with it. Transforms themselves are always current; the
+    // marks only say which changed since the channel was last drained.
+    static constexpr int kMoveChannels = 8;
+    int watchMoves();
+    // Calls fn(Object&) once for every live object marked on `channel` since its last
+    // drain, in the order first marked; destroyed ones are dropped. A move made inside
+    // fn to an object not yet reached is seen now; to one already reached, next time.
+    // A service that writes transforms back (physics after its step) drains its own
+    // channel right after, so its own writes do not come back as moves.
+    template <class F>
+    void drainMoved(int channel, F&& fn);
 
     // --- store, log, trace, application ------------------------------------
     void setStore(std::unique_ptr<Store> store);
@@ -182,17 +222,25 @@ public:
     void componentEnabledChanged(Component& c);
     void resumeRoutineStep(RoutineState& r);  // runs one step, ends it if it should
 
-    // Trigger and contact callbacks to every component of `receiver` (enabled or not)
-    // while it is active; the physics system calls these in creation order.
-    enum class Contact { TriggerEnter, TriggerExit, ContactEnter, ContactExit };
-    void deliverContact(Object& receiver, Collider& other, Contact kind);
+    // Trigger and contact callbacks to every component of each event's receiver
+    // (enabled or not) while the receiver is active. A physics service hands over a
+    // whole step's events at once; they are delivered enters before exits, then in
+    // creation order of the receiving component (a component's own events in the
+    // order given). A callback that throws is logged and the rest are still called.
+    // An event is skipped when by its turn its receiver is inactive or destroyed, or
+    // either collider of the pair is disabled, on an inactive object or destroyed (an
+    // earlier callback of the batch did it); components added during the batch get
+    // none of it. A callback may hand over a batch of its own: delivered whole, inside.
+    using Contact = ContactKind;
+    void deliverContacts(std::span<const ContactEvent> events);
+    void deliverContact(Object& receiver, Collider& other, Contact kind);  // a batch of one
 
 private:
     friend class Object;
     friend class Component;
 
     struct Delayed {
-        double due;       // game s
+        int64_t due;      // µs of game time (dueTicks)
         uint64_t seq;     // scheduling order
         uint64_t frame;   // the frame it was scheduled in
         Component* target;
@@ -206,6 +254,7 @@ private:
     void registerObject(Object& o);
     void registerComponent(Component& c);
     void activate(Object& o);     // wake and enable the newly active part of o's subtree
+    void activateTrees(Object* const* roots, size_t count);  // the same for several, as one
     void deactivate(Object& o);   // the reverse, and end routines
     void disableComponents(const std::vector<Object*>& objects);
     void destroyTree(Object& o, bool detach);
@@ -226,9 +275,20 @@ private:
     void compactLists();
     void deliverAsyncLoads();
     void finishRoutine(RoutineState& r);
+    template <class Match>
+    void endRoutinesWhere(Match&& match);
+    // A component going: every routine it owns or defines and every call it awaits end.
+    void endRoutinesAndCalls(Component& c);
+    void requestSwitch(int index, const std::shared_ptr<AsyncLoad>& by);
     template <class F>
     void guarded(Component& c, const char* what, F&& f);
     [[gnu::cold, gnu::noinline]] void reportThrow(Component& c, const char* what);
+    // Calls `f(system)` for every system in order, each guarded; `hook` names it in the log.
+    template <class F>
+    void callSystems(const char* hook, F&& f);
+    [[gnu::cold, gnu::noinline]] void reportSystemThrow(System& s, const char* hook);
+    void markMoved(Object& o);  // o is not yet on every channel
+    void closeServices();
 
     TimeState time_;
     bool inFrame_ = false;
@@ -257,6 +317,7 @@ private:
 
     SceneSource* source_ = nullptr;
     int pendingScene_ = -1;
+    std::shared_ptr<AsyncLoad> pendingAsync_;  // the background load pendingScene_ is for
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::vector<std::string> loadErrors_;
 
@@ -265,7 +326,30 @@ private:
     bool logToStderr_ = true;
 
     std::function<void()> input_, endOfFrame_;
-    std::vector<System*> systems_;
+    std::vector<System*> systems_;  // hook order: services and added systems
+
+    struct OwnedService {
+        ServiceKey key;
+        std::string name;
+        std::unique_ptr<System> system;
+    };
+    std::vector<OwnedService> services_;  // in the order made
+
+    struct PendingContact {
+        uint64_t order;     // the receiving component's creation order
+        uint32_t index;     // the event's place in the batch
+        bool exit;
+        Component* receiver;
+    };
+    std::vector<std::vector<PendingContact>> contactScratch_;  // one per nesting depth
+    size_t contactDepth_ = 0;
+
+    struct MoveChannel {
+        std::vector<ObjectRef> marked, draining;
+        bool inDrain = false;
+    };
+    std::array<MoveChannel, kMoveChannels> moveChannels_;
+    uint8_t moveWatchMask_ = 0;  // a bit per channel in use
 
     Screen screen_;
     NamedValues namedValues_;
@@ -308,6 +392,62 @@ inline void World::guarded(Component& c, const char* what, F&& f) {
         f();
     } catch (...) {
         reportThrow(c, what);
+    }
+}
+
+template <class F>
+inline void World::callSystems(const char* hook, F&& f) {
+    // By index: a hook may add a system.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        System* s = systems_[i];
+        try {
+            f(*s);
+        } catch (...) {
+            reportSystemThrow(*s, hook);
+        }
+    }
+}
+
+template <class T>
+T* World::service() const {
+    const ServiceKey key = serviceKey<T>();
+    for (const OwnedService& s : services_)
+        if (s.key == key) return static_cast<T*>(s.system.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::addService(std::unique_ptr<T> service) {
+    static_assert(std::is_base_of_v<System, T>, "a service derives from ph::System");
+    T* raw = service.get();
+    std::string name = demangledName(typeid(T).name());
+    return addService(std::move(service), serviceKey<T>(), std::move(name)) ? raw : nullptr;
+}
+
+template <class F>
+void World::drainMoved(int channel, F&& fn) {
+    PH_ASSERT(channel >= 0 && channel < kMoveChannels && (moveWatchMask_ >> channel & 1),
+              "drainMoved: pass the channel that watchMoves() returned");
+    MoveChannel& ch = moveChannels_[size_t(channel)];
+    PH_ASSERT(!ch.inDrain, "drainMoved: a channel cannot be drained from inside its own drain");
+    ch.inDrain = true;
+    ch.draining.swap(ch.marked);  // marks made inside fn go to the fresh list
+    // Should fn throw, the objects not reached yet stay marked for the next drain.
+    struct Finish {
+        MoveChannel& ch;
+        size_t next = 0;
+        ~Finish() {
+            for (size_t j = next; j < ch.draining.size(); ++j) ch.marked.push_back(std::move(ch.draining[j]));
+            ch.draining.clear();  // keeps its capacity
+            ch.inDrain = false;
+        }
+    } finish{ch};
+    const auto bit = uint8_t(1u << channel);
+    while (finish.next < ch.draining.size()) {
+        Object* o = ch.draining[finish.next++].get();
+        if (!o) continue;  // destroyed since it moved
+        o->movedFor_ = uint8_t(o->movedFor_ & ~bit);
+        fn(*o);
     }
 }
 

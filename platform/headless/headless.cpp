@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/frame_driver.h"
+#include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 
@@ -66,6 +68,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     }
     if (Trace* t = world.trace()) t->setClock(&world.time());
     world.setScreen(options.screen);
+    installServices(world);  // those the caller has not made already
 
     // --- the script: checked whole before anything happens ---------------------------
     Script script;
@@ -91,7 +94,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     world.setInputHandler([&runner] { runner.input(); });
     world.setEndOfFrameHandler([&runner] { runner.endOfFrame(); });
 
-    const double step = 1.0 / options.fps;
+    FrameDriver driver = FrameDriver::fixedStep(1.0 / options.fps);
     size_t loadErrorsSeen = world.loadErrors().size();
     for (;;) {
         if (limit >= 0 && int64_t(world.time().frame) >= limit) {
@@ -100,7 +103,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
                           leftOver(runner, script));
             break;
         }
-        world.step(step);
+        driver.runFrame(world);
         if (runner.failure() != ScriptRunner::Failure::None) {
             result.status = runner.failure() == ScriptRunner::Failure::Expect ? RunStatus::ExpectFailed : RunStatus::ScriptError;
             result.message = runner.message();
