@@ -106,6 +106,7 @@ struct Content::Impl : SceneLibrary {
     std::map<std::string, Source, std::less<>> prefabs;
     std::map<std::string, std::vector<const Asset*>, std::less<>> assets;
     LayerTable layerTable;
+    Settings settings;
     std::map<const ClassInfo*, std::unique_ptr<Component>> prototypes;
     // Prefabs read during one check or build; dropped after it, so edited files count.
     std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> prefabCache;
@@ -283,6 +284,14 @@ struct Content::Impl : SceneLibrary {
         }
     }
 
+    void readSettings(std::vector<std::string>& errors) {
+        std::error_code ec;
+        if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
+        std::string text, file = displayName("settings.json");
+        if (!readFile(root / "settings.json", text)) errors.push_back(file + ": the file cannot be read");
+        else settings.apply(text, file, errors);
+    }
+
     void readLayers(std::vector<std::string>& errors) {
         std::string text;
         if (!readFile(root / "layers.json", text)) return;  // optional
@@ -311,6 +320,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
 
     std::vector<std::string> found;
     m.readLayers(found);
+    m.readSettings(found);
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
@@ -420,6 +430,8 @@ std::vector<std::string> Content::checkAll() {
     m.prefabCache.clear();
     return out;
 }
+
+const Settings& Content::settings() const { return impl_->settings; }
 
 const Asset* Content::findAsset(std::string_view name) const {
     auto it = impl_->assets.find(name);
