@@ -21,13 +21,13 @@ namespace {
 
 // Assets are never freed, so a reference to one stays good for the whole run whatever
 // Content it came from. Interned, so opening content again does not grow the pool.
-const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file) {
-    using Key = std::tuple<std::string, int, std::string>;
+const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file, const std::string& path = {}) {
+    using Key = std::tuple<std::string, int, std::string, std::string>;
     static std::mutex mutex;
     static auto* pool = new std::map<Key, std::unique_ptr<Asset>>();  // deliberately never destroyed
     std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = (*pool)[Key{name, int(kind), file}];
-    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file});
+    auto& slot = (*pool)[Key{name, int(kind), file, path}];
+    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file, path});
     return slot.get();
 }
 
@@ -151,7 +151,7 @@ struct Content::Impl : SceneLibrary {
             // A texture serves where a sprite is wanted: the whole image is the sprite.
             if (kind == AssetKind::Sprite)
                 for (const Asset* a : it->second)
-                    if (a->kind == AssetKind::Texture) return internAsset(a->name, AssetKind::Sprite, a->file);
+                    if (a->kind == AssetKind::Texture) return internAsset(a->name, AssetKind::Sprite, a->file, a->path);
             error = "asset \"" + std::string(name) + "\" is " + withArticle(assetKindName(it->second.front()->kind)) +
                     ", the field wants " + withArticle(assetKindName(kind));
             return nullptr;
@@ -280,7 +280,7 @@ struct Content::Impl : SceneLibrary {
                                  "; rename one");
                 continue;
             }
-            list.push_back(internAsset(name, kind, file));
+            list.push_back(internAsset(name, kind, file, (root / "assets" / f).string()));
         }
     }
 
