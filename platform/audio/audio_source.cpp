@@ -32,19 +32,15 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::startClip(const Asset* c, float scale, bool looped, bool main, const char* what) {
-    if (!isActiveAndEnabled()) {
-        log(std::string("AudioSource.") + what + ": the source is disabled or its object inactive; nothing plays");
-        return;
-    }
-    if (!c) {
-        log(std::string("AudioSource.") + what + ": no clip; nothing plays");
+    const char* why = !isActiveAndEnabled() ? "the source is disabled or its object inactive"
+                      : !c                     ? "no clip"
+                      : !world().service<Audio>() ? "no audio service in this program"
+                                                  : nullptr;
+    if (why) {
+        log(object().path() + " (AudioSource) " + what + ": " + why + "; nothing plays");
         return;
     }
     Audio* audio = world().service<Audio>();
-    if (!audio) {
-        log(std::string("AudioSource.") + what + ": no audio service in this program; nothing plays");
-        return;
-    }
     audio->start(*this, c, scale, looped, main);
 }
 
