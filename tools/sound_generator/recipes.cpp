@@ -8,17 +8,8 @@ namespace {
 
 constexpr int R = -99;  // a rest in a note list
 
-Note tone(double start, double length, double freq, double amp, Wave wave = Wave::Sine) {
-    Note n;
-    n.start = start;
-    n.length = length;
-    n.freq = freq;
-    n.amp = amp;
-    n.wave = wave;
-    return n;
-}
-
-// Plays `notes` (semitones from A4, R for a rest) one per `step` s from `start`.
+// Plays `notes` (semitones from A4, R for a rest) one per `step` s from `start`, each
+// shaped like `shape` (its start and frequency aside).
 void sequence(Track& t, double start, double step, const std::vector<int>& notes, Note shape) {
     for (size_t i = 0; i < notes.size(); ++i) {
         if (notes[i] == R) continue;
@@ -30,124 +21,105 @@ void sequence(Track& t, double start, double step, const std::vector<int>& notes
 
 // A kick: a sine falling fast, and a hat: a short noise tick.
 void kick(Track& t, double at, double amp) {
-    Note n = tone(at, 0.14, 120, amp);
-    n.freqEnd = 40;
-    n.decay = 22;
-    n.attack = 0.002;
-    t.add(n);
+    t.add({.start = at, .length = 0.14, .freq = 120, .freqEnd = 40, .amp = amp, .attack = 0.002, .decay = 22});
 }
 void hat(Track& t, double at, double amp, uint32_t seed) {
-    Note n = tone(at, 0.03, 0, amp, Wave::Noise);
-    n.decay = 120;
-    n.attack = 0.001;
-    n.seed = seed;
-    t.add(n);
+    t.add({.start = at, .length = 0.03, .amp = amp, .wave = Wave::Noise, .attack = 0.001, .decay = 120, .seed = seed});
 }
 
 ph::PcmClip door() {
     Track t(0.95);
-    Note creak = tone(0, 0.7, 140, 0.5, Wave::Saw);
-    creak.freqEnd = 95;
-    creak.vibrato = 0.04;
-    creak.vibratoRate = 13;
-    creak.attack = 0.06;
-    creak.release = 0.1;
-    t.add(creak);
+    t.add({.start = 0,
+           .length = 0.7,
+           .freq = 140,
+           .freqEnd = 95,
+           .amp = 0.5,
+           .wave = Wave::Saw,
+           .attack = 0.06,
+           .release = 0.1,
+           .vibrato = 0.04,
+           .vibratoRate = 13});
     t.lowpass(1800, 0, 0.7);
-    Note rumble = tone(0.66, 0.25, 0, 0.5, Wave::Noise);
-    rumble.decay = 30;
-    rumble.seed = 11;
-    t.add(rumble);
+    t.add({.start = 0.66, .length = 0.25, .amp = 0.5, .wave = Wave::Noise, .decay = 30, .seed = 11});
     t.lowpass(450, 0.66, 0.95);
-    Note thud = tone(0.66, 0.28, 75, 0.9);
-    thud.freqEnd = 42;
-    thud.decay = 12;
-    t.add(thud);
+    t.add({.start = 0.66, .length = 0.28, .freq = 75, .freqEnd = 42, .amp = 0.9, .decay = 12});
     return t.finish();
 }
 
 ph::PcmClip popUp() {
     Track t(0.22);
-    Note a = tone(0, 0.09, 500, 0.8);
-    a.freqEnd = 1300;
-    a.decay = 10;
-    t.add(a);
-    Note b = tone(0.1, 0.11, 900, 0.6);
-    b.freqEnd = 1800;
-    b.decay = 18;
-    t.add(b);
+    t.add({.start = 0, .length = 0.09, .freq = 500, .freqEnd = 1300, .amp = 0.8, .decay = 10});
+    t.add({.start = 0.1, .length = 0.11, .freq = 900, .freqEnd = 1800, .amp = 0.6, .decay = 18});
     return t.finish(0.8);
 }
 
 ph::PcmClip pickUp() {
     Track t(0.32);
-    Note a = tone(0, 0.09, pitch(15), 0.6, Wave::Triangle);
-    a.decay = 8;
-    t.add(a);
-    Note b = tone(0.07, 0.25, pitch(22), 0.6, Wave::Triangle);
-    b.decay = 12;
-    t.add(b);
-    Note sparkle = tone(0.07, 0.2, pitch(34), 0.15);
-    sparkle.decay = 20;
-    t.add(sparkle);
+    t.add({.start = 0, .length = 0.09, .freq = pitch(15), .amp = 0.6, .wave = Wave::Triangle, .decay = 8});
+    t.add({.start = 0.07, .length = 0.25, .freq = pitch(22), .amp = 0.6, .wave = Wave::Triangle, .decay = 12});
+    t.add({.start = 0.07, .length = 0.2, .freq = pitch(34), .amp = 0.15, .decay = 20});
     return t.finish(0.8);
 }
 
 ph::PcmClip smash() {
     Track t(0.9);
-    Note crash = tone(0, 0.9, 0, 1, Wave::Noise);
-    crash.decay = 7;
-    crash.attack = 0.001;
-    crash.seed = 7;
-    t.add(crash);
+    t.add({.start = 0, .length = 0.9, .amp = 1, .wave = Wave::Noise, .attack = 0.001, .decay = 7, .seed = 7});
     t.lowpass(3500);
     Noise when(99);
     for (int i = 0; i < 14; ++i) {  // shards landing
-        Note shard = tone(0.05 + 0.3 * (when.next() + 1), 0.02, 0, 0.5 + 0.2 * when.next(), Wave::Noise);
-        shard.decay = 200;
-        shard.attack = 0.0005;
-        shard.seed = uint32_t(100 + i);
-        t.add(shard);
+        const double at = 0.05 + 0.3 * (when.next() + 1);
+        const double amp = 0.5 + 0.2 * when.next();
+        t.add({.start = at,
+               .length = 0.02,
+               .amp = amp,
+               .wave = Wave::Noise,
+               .attack = 0.0005,
+               .decay = 200,
+               .seed = uint32_t(100 + i)});
     }
-    Note thump = tone(0, 0.3, 90, 0.8);
-    thump.freqEnd = 40;
-    thump.decay = 15;
-    t.add(thump);
+    t.add({.start = 0, .length = 0.3, .freq = 90, .freqEnd = 40, .amp = 0.8, .decay = 15});
     return t.finish();
 }
 
 ph::PcmClip cry() {
     Track t(2.2);
     for (int i = 0; i < 3; ++i) {
-        Note sob = tone(0.55 * i, 0.5, 520 - 20 * i, 0.5, Wave::Saw);
-        sob.freqEnd = 420 - 20 * i;
-        sob.vibrato = 0.03;
-        sob.vibratoRate = 7;
-        sob.attack = 0.05;
-        sob.release = 0.2;
-        t.add(sob);
+        t.add({.start = 0.55 * i,
+               .length = 0.5,
+               .freq = 520.0 - 20 * i,
+               .freqEnd = 420.0 - 20 * i,
+               .amp = 0.5,
+               .wave = Wave::Saw,
+               .attack = 0.05,
+               .release = 0.2,
+               .vibrato = 0.03,
+               .vibratoRate = 7});
     }
-    Note wail = tone(1.65, 0.55, 700, 0.45, Wave::Saw);
-    wail.freqEnd = 430;
-    wail.vibrato = 0.05;
-    wail.vibratoRate = 6;
-    wail.attack = 0.04;
-    wail.release = 0.25;
-    t.add(wail);
+    t.add({.start = 1.65,
+           .length = 0.55,
+           .freq = 700,
+           .freqEnd = 430,
+           .amp = 0.45,
+           .wave = Wave::Saw,
+           .attack = 0.04,
+           .release = 0.25,
+           .vibrato = 0.05,
+           .vibratoRate = 6});
     t.lowpass(1400);
     return t.finish(0.85);
 }
 
 ph::PcmClip complete() {
     Track t(1.5);
-    Note step = tone(0, 0.12, 0, 0.35, Wave::Square);
-    step.release = 0.03;
-    sequence(t, 0, 0.1, {3, 7, 10}, step);
+    sequence(t, 0, 0.1, {3, 7, 10}, {.length = 0.12, .amp = 0.35, .wave = Wave::Square, .release = 0.03});
     for (int n : {3, 7, 10, 15}) {
-        Note chord = tone(0.3, 1.15, pitch(n), 0.3, Wave::Triangle);
-        chord.decay = 2.5;
-        chord.release = 0.3;
-        t.add(chord);
+        t.add({.start = 0.3,
+               .length = 1.15,
+               .freq = pitch(n),
+               .amp = 0.3,
+               .wave = Wave::Triangle,
+               .release = 0.3,
+               .decay = 2.5});
     }
     t.lowpass(5000);
     return t.finish();
@@ -155,73 +127,57 @@ ph::PcmClip complete() {
 
 ph::PcmClip fail() {
     Track t(1.9);
-    Note step = tone(0, 0.33, 0, 0.5, Wave::Saw);
-    step.attack = 0.02;
-    step.release = 0.06;
-    sequence(t, 0, 0.36, {-2, -3, -4}, step);
-    Note last = tone(1.08, 0.8, pitch(-5), 0.5, Wave::Saw);
-    last.vibrato = 0.03;
-    last.vibratoRate = 6;
-    last.release = 0.3;
-    t.add(last);
+    sequence(t, 0, 0.36, {-2, -3, -4},
+             {.length = 0.33, .amp = 0.5, .wave = Wave::Saw, .attack = 0.02, .release = 0.06});
+    t.add({.start = 1.08,
+           .length = 0.8,
+           .freq = pitch(-5),
+           .amp = 0.5,
+           .wave = Wave::Saw,
+           .release = 0.3,
+           .vibrato = 0.03,
+           .vibratoRate = 6});
     t.lowpass(1200);
     return t.finish(0.85);
 }
 
 ph::PcmClip click() {
     Track t(0.05);
-    Note ping = tone(0, 0.04, 2200, 0.7);
-    ping.decay = 150;
-    ping.attack = 0.0005;
-    t.add(ping);
-    Note tick = tone(0, 0.01, 0, 0.5, Wave::Noise);
-    tick.decay = 400;
-    tick.attack = 0.0005;
-    tick.seed = 5;
-    t.add(tick);
+    t.add({.start = 0, .length = 0.04, .freq = 2200, .amp = 0.7, .attack = 0.0005, .decay = 150});
+    t.add({.start = 0, .length = 0.01, .amp = 0.5, .wave = Wave::Noise, .attack = 0.0005, .decay = 400, .seed = 5});
     return t.finish(0.7);
 }
 
 ph::PcmClip attack() {
     Track t(1.0);
-    Note growl = tone(0, 0.9, 85, 0.7, Wave::Saw);
-    growl.vibrato = 0.15;
-    growl.vibratoRate = 23;
-    growl.decay = 1.5;
-    growl.attack = 0.02;
-    t.add(growl);
-    Note breath = tone(0, 0.9, 0, 0.3, Wave::Noise);
-    breath.decay = 3;
-    breath.seed = 13;
-    t.add(breath);
+    t.add({.start = 0,
+           .length = 0.9,
+           .freq = 85,
+           .amp = 0.7,
+           .wave = Wave::Saw,
+           .attack = 0.02,
+           .decay = 1.5,
+           .vibrato = 0.15,
+           .vibratoRate = 23});
+    t.add({.start = 0, .length = 0.9, .amp = 0.3, .wave = Wave::Noise, .decay = 3, .seed = 13});
     t.lowpass(900);
-    Note screech = tone(0.05, 0.5, 900, 0.35);
-    screech.freqEnd = 1600;
-    screech.vibrato = 0.04;
-    screech.vibratoRate = 7;
-    screech.release = 0.15;
-    t.add(screech);
+    t.add({.start = 0.05,
+           .length = 0.5,
+           .freq = 900,
+           .freqEnd = 1600,
+           .amp = 0.35,
+           .release = 0.15,
+           .vibrato = 0.04,
+           .vibratoRate = 7});
     return t.finish();
 }
 
 ph::PcmClip blast() {
     Track t(2.2);
-    Note rumble = tone(0, 2.2, 0, 1, Wave::Noise);
-    rumble.decay = 2.2;
-    rumble.attack = 0.002;
-    rumble.seed = 17;
-    t.add(rumble);
+    t.add({.start = 0, .length = 2.2, .amp = 1, .wave = Wave::Noise, .attack = 0.002, .decay = 2.2, .seed = 17});
     t.lowpass(700);
-    Note boom = tone(0, 1.5, 60, 0.9);
-    boom.freqEnd = 28;
-    boom.decay = 3;
-    boom.attack = 0.002;
-    t.add(boom);
-    Note crack = tone(0, 0.05, 0, 0.6, Wave::Noise);
-    crack.decay = 60;
-    crack.attack = 0.0005;
-    crack.seed = 19;
-    t.add(crack);
+    t.add({.start = 0, .length = 1.5, .freq = 60, .freqEnd = 28, .amp = 0.9, .attack = 0.002, .decay = 3});
+    t.add({.start = 0, .length = 0.05, .amp = 0.6, .wave = Wave::Noise, .attack = 0.0005, .decay = 60, .seed = 19});
     return t.finish();
 }
 
@@ -235,11 +191,13 @@ ph::PcmClip bell() {
             double ratio, amp, decay;
         } partials[] = {{1, 0.25, 8}, {2.76, 0.12, 14}, {5.4, 0.06, 25}};
         for (auto& p : partials) {
-            Note n = tone(at, 0.8, f * p.ratio, p.amp);
-            n.decay = p.decay;
-            n.attack = 0.001;
-            n.release = 0.1;
-            t.add(n);
+            t.add({.start = at,
+                   .length = 0.8,
+                   .freq = f * p.ratio,
+                   .amp = p.amp,
+                   .attack = 0.001,
+                   .release = 0.1,
+                   .decay = p.decay});
         }
     }
     return t.finish(0.8);
@@ -250,16 +208,15 @@ constexpr double kBeat = 0.5;
 
 ph::PcmClip menuMusic() {
     Track t(32 * kBeat);
-    Note lead = tone(0, 0.22, 0, 0.3, Wave::Triangle);
-    lead.release = 0.06;
-    lead.decay = 3;
+    const Note lead{.length = 0.22, .amp = 0.3, .wave = Wave::Triangle, .release = 0.06, .decay = 3};
+    // clang-format off: a bar a group
     const std::vector<int> melody = {
         3, 7, 10, 7, 3, 7, 10, R,   12, 10, 7, 3, 5, R, R, R,   8, 12, 15, 12, 8, 12, 15, R,
         14, 12, 10, 8, 7, R, 5, R,  3, 7, 10, 7, 3, 7, 10, R,   12, 10, 7, 3, 5, 7, 8, R,
         10, 7, 3, 7, 5, 2, -2, 2,   3, R, -2, R, 3, R, R, R};
+    // clang-format on
     sequence(t, 0, kBeat / 2, melody, lead);
-    Note bass = tone(0, 0.42, 0, 0.35, Wave::Triangle);
-    bass.release = 0.08;
+    const Note bass{.length = 0.42, .amp = 0.35, .wave = Wave::Triangle, .release = 0.08};
     const int roots[] = {-21, -24, -28, -26, -21, -24, -26, -21};  // C A F G C A G C
     for (int bar = 0; bar < 8; ++bar) {
         const int r = roots[bar];
@@ -275,20 +232,18 @@ ph::PcmClip menuMusic() {
 ph::PcmClip backgroundMusic() {
     // Tiptoeing in A minor: a plucked bass on the beats, a sparse tune above it.
     Track t(32 * kBeat);
-    Note pluck = tone(0, 0.2, 0, 0.45, Wave::Triangle);
-    pluck.decay = 9;
-    pluck.release = 0.05;
+    const Note pluck{.length = 0.2, .amp = 0.45, .wave = Wave::Triangle, .release = 0.05, .decay = 9};
     const int roots[] = {-24, -24, -28, -29, -24, -24, -31, -29};  // A A F E A A D E
     for (int bar = 0; bar < 8; ++bar) {
         const int r = roots[bar];
         sequence(t, bar * 4 * kBeat, kBeat / 2, {r, R, r + 7, R, r + 12, R, r + 7, R}, pluck);
     }
-    Note tune = tone(0, 0.2, 0, 0.22);
-    tune.decay = 5;
-    tune.release = 0.05;
+    const Note tune{.length = 0.2, .amp = 0.22, .release = 0.05, .decay = 5};
+    // clang-format off: a bar a group
     const std::vector<int> melody = {
         7, R, R, R, 8, 7, R, R,   7, R, 6, R, 7, R, R, R,   3, R, R, R, 5, 3, R, R,   2, R, 1, R, 2, R, R, R,
         0, R, 3, R, 7, R, 12, R,  11, R, R, R, 7, R, R, R,  8, R, 7, R, 5, R, 3, R,   2, R, R, R, -1, R, R, R};
+    // clang-format on
     sequence(t, 0, kBeat / 2, melody, tune);
     for (int beat = 0; beat < 32; ++beat) hat(t, beat * kBeat, 0.06, uint32_t(71 + beat));
     return t.finish(0.7);
