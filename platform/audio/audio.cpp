@@ -4,6 +4,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/wav.h"
+#include "platform/content/asset_check.h"
 #include "platform/content/files.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -13,6 +14,19 @@ namespace ph {
 PH_SERVICE(Audio, Audio);
 
 namespace {
+
+// Every sound file of the content decodes, or `prankhouse check` says why.
+bool checkSoundFile(std::string_view bytes, const std::string& file, std::string& error) {
+    std::string lower = file;
+    for (char& c : lower) c = char(std::tolower((unsigned char)c));
+    if (!lower.ends_with(".wav")) {
+        error = "the game plays WAV files only; convert it to 16-bit PCM WAV";
+        return false;
+    }
+    PcmClip clip;
+    return decodeWav(bytes, clip, error);
+}
+const AssetCheckRegistration soundCheck = registerAssetCheck(AssetKind::AudioClip, &checkSoundFile);
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 

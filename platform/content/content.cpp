@@ -1,5 +1,7 @@
-#include "platform/content/files.h"
 #include "platform/content/content.h"
+
+#include "platform/content/asset_check.h"
+#include "platform/content/files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -280,7 +282,14 @@ struct Content::Impl : SceneLibrary {
                                  "; rename one");
                 continue;
             }
-            list.push_back(internAsset(name, kind, file, (root / "assets" / f).string()));
+            const Asset* a = internAsset(name, kind, file, (root / "assets" / f).string());
+            list.push_back(a);
+            if (AssetCheck check = assetCheckFor(kind)) {
+                std::string bytes, why;
+                if (!readFile(a->path, bytes)) errors.push_back(file + ": the file cannot be read");
+                else if (!check(bytes, f, why))
+                    errors.push_back(file + ": does not decode as " + withArticle(assetKindName(kind)) + ": " + why);
+            }
         }
     }
 

@@ -177,6 +177,24 @@ TEST(Cli, AFaultyContentSettingsFileFailsTheCheckAndTheRun) {
     EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
 }
 
+TEST(Cli, ASoundThatDoesNotDecodeFailsTheCheckAndTheRun) {
+    TempDir dir{"ph_cli"};
+    fs::path copy = dir.path() / "content";
+    fs::copy(kFixtureContent, copy, fs::copy_options::recursive);
+    fs::create_directories(copy / "assets" / "sounds");
+    std::ofstream(copy / "assets/sounds/Door.wav", std::ios::binary) << std::string("RIFF\x10\0\0\0WAVEfmt \x02\0\0\0xx", 22);
+    std::ofstream(copy / "assets/sounds/Theme.ogg", std::ios::binary) << "OggS";
+    const char* lines[] = {"content/assets/sounds/Door.wav: does not decode as an audio clip: its format chunk is cut short",
+                           "content/assets/sounds/Theme.ogg: does not decode as an audio clip: the game plays WAV files only"};
+
+    Outcome check = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    for (const char* line : lines) EXPECT_NE(check.err.find(line), std::string::npos) << check.err;
+    Outcome run = runPrankhouse({"--headless", "--memory-store", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find(lines[0]), std::string::npos) << run.err;
+}
+
 TEST(Cli, HelpListsTheDeclaredSettings) {
     TempDir dir{"ph_cli"};
     Outcome o = runPrankhouse({"--help"}, dir.path());
