@@ -253,8 +253,11 @@ TEST(AudioClips, ComeFromWavFilesAndABrokenOneIsLoggedOnce) {
     std::ofstream(dir.path() / "assets/sounds/Good.wav", std::ios::binary) << encodeWav16(constantClip(0.05, 0.5f, 22050));
     std::ofstream(dir.path() / "assets/sounds/Bad.wav", std::ios::binary) << "RIFF....WAVEjunk";
     std::vector<std::string> errors;
-    auto content = Content::open(dir.path(), errors);
-    ASSERT_TRUE(errors.empty());
+    auto content = Content::open(dir.path(), errors);  // what check and the start of a run see
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/assets/sounds/Bad.wav: does not decode as an audio clip: it has no format chunk"),
+              std::string::npos)
+        << errors[0];
 
     AudioWorld w;
     const PcmClip* good = w.audio->clip(content->findAsset("sounds/Good"));
