@@ -123,11 +123,15 @@ const PcmClip* Audio::clip(const Asset* asset) {
 
 void Audio::addClip(const Asset* asset, PcmClip clip) {
     PH_ASSERT(asset, "addClip: give the asset the samples belong to");
-    // A clip a voice still plays must stay: replacing one silences its voices first.
+    // A voice may be playing the samples about to be replaced: every voice stops first
+    // (voices do not record their clip; only tests replace a clip).
     if (auto it = clips_.find(asset); it != clips_.end() && it->second.clip) {
         BackendLock lock(*backend_);
         for (Voice& v : voices_)
-            if (v.id) mixer_.stop(v.id), v = Voice{};
+            if (v.id) {
+                mixer_.stop(v.id);
+                v = Voice{};
+            }
     }
     clips_[asset].clip = std::make_unique<PcmClip>(std::move(clip));
 }

@@ -57,7 +57,8 @@ public:
     // The decoded clip of an asset: read and decoded on first use (a scene's clips
     // when it loads). Null when it does not decode; that is logged once per asset.
     const PcmClip* clip(const Asset* asset);
-    // Gives an asset its samples outright (tests, sounds made in code).
+    // Gives an asset its samples outright (tests, sounds made in code). Replacing an
+    // asset's samples stops every sound.
     void addClip(const Asset* asset, PcmClip clip);
 
     // --- used by AudioSource -----------------------------------------------
