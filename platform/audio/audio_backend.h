@@ -2,6 +2,7 @@
 // Where the mix goes. The audio service owns a Mixer and one back end: the null one
 // (headless runs and tests: nothing is heard, voices move on with the frames'
 // unscaled time) or the sound device through SDL, whose thread pulls the mix.
+#include <cstdint>
 #include <string>
 
 namespace ph {
@@ -10,7 +11,7 @@ class Mixer;
 
 // One sound started: what the null back end records and the trace's "sound" shows.
 struct PlayRecord {
-    unsigned long long frame = 0;  // the frame it started in
+    uint64_t frame = 0;            // the frame it started in
     std::string clip;              // the clip's asset name, "sounds/Click"
     std::string source;            // the path of the source's object
     float gain = 0;                // its gain at the start: source volume × scale × listener volume
