@@ -194,7 +194,7 @@ void Audio::afterGui(World& world) {
     backend_->frameEnded(mixer_, world.time().unscaledDelta);
 }
 
-void Audio::sceneLoaded(Scene& scene) {
+void Audio::sceneLoaded(World&, Scene& scene) {
     for (auto& root : scene.roots()) preloadTree(*this, *root);
 }
 

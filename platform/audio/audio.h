@@ -73,7 +73,7 @@ public:
 
     // --- hooks -------------------------------------------------------------
     void afterGui(World& world) override;  // gains follow sources; the null back end moves on
-    void sceneLoaded(Scene& scene) override;  // decodes the scene's clips ahead of their first play
+    void sceneLoaded(World& world, Scene& scene) override;  // decodes the scene's clips ahead of their first play
 
 private:
     struct Voice {
