@@ -285,24 +285,36 @@ const BrokenCase kBroken[] = {
     {"override value of the wrong type", R"({ "objects": [ { "prefab": "Door", "overrides": {
         /*!*/ "Hinge.active": "no" } } ] })", "Door/Hinge", "\"active\" takes true or false",
      R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},
-    {"an object of 100,000 keys, one twice", manyKeysScene(100'000), "", "duplicate key \"k7\""},
-    {"two long sibling names and an override that nearly matches them",
-     R"({ "objects": [ { "prefab": "Door", "overrides": {
-        /*!*/ ")" + std::string(39'999, 'a') + R"(c.active": false } } ] })", "Door",
-     "; did you mean \"" + kLongName + "\"?)", longNamesDoor()},
-    {"an override path of 800,000 slashes", R"({ "objects": [ { "prefab": "Door", "overrides": {
-        /*!*/ ")" + std::string(800'000, '/') + R"(.active": false } } ] })", "Door", "(the prefab root holds Hinge)",
-     R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},
-    {"prefabs ten wide and sixteen deep", R"({ "objects": [ { /*!*/ "prefab": "Door" } ] })", "Door",
-     "prefab \"Door\" expands to more than 100000 objects through its nested prefabs; a scene holds at most 100000", "",
-     prefabTree(10, 16)},
-    {"prefab instances that together pass the budget", doorsScene(10), "D9",
-     "prefab \"Door\" adds 11111 objects here, which takes the scene past 100000, the most it may hold", "",
-     prefabTree(10, 5)},
 };
 
+// The shapes above, as cases of the same table; made when the test runs, as their
+// texts run to megabytes.
+const std::vector<BrokenCase>& shapeCases() {
+    static const std::vector<BrokenCase> cases = {
+        {"an object of 100,000 keys, one twice", manyKeysScene(100'000), "", "duplicate key \"k7\""},
+        {"two long sibling names and an override that nearly matches them",
+         R"({ "objects": [ { "prefab": "Door", "overrides": {
+            /*!*/ ")" + std::string(39'999, 'a') + R"(c.active": false } } ] })", "Door",
+         "; did you mean \"" + kLongName + "\"?)", longNamesDoor()},
+        {"an override path of 800,000 slashes", R"({ "objects": [ { "prefab": "Door", "overrides": {
+            /*!*/ ")" + std::string(800'000, '/') + R"(.active": false } } ] })", "Door", "(the prefab root holds Hinge)",
+         R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},
+        {"prefabs ten wide and sixteen deep", R"({ "objects": [ { /*!*/ "prefab": "Door" } ] })", "Door",
+         "prefab \"Door\" expands to more than 100000 objects through its nested prefabs; a scene holds at most 100000", "",
+         prefabTree(10, 16)},
+        {"prefab instances that together pass the budget", doorsScene(10), "D9",
+         "prefab \"Door\" adds 11111 objects here, which takes the scene past 100000, the most it may hold", "",
+         prefabTree(10, 5)},
+    };
+    return cases;
+}
+
 TEST_F(SceneFile, EachBrokenSceneReportsOneLineWithFileLineObjectAndProblem) {
-    for (const BrokenCase& c : kBroken) {
+    std::vector<const BrokenCase*> all;
+    for (const BrokenCase& c : kBroken) all.push_back(&c);
+    for (const BrokenCase& c : shapeCases()) all.push_back(&c);
+    for (const BrokenCase* pc : all) {
+        const BrokenCase& c = *pc;
         SCOPED_TRACE(c.what);
         Content broken;
         broken.addAsset("sounds/Click", AssetKind::AudioClip);
