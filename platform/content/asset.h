@@ -64,6 +64,7 @@ struct Asset {
     std::string name;  // content-relative path without extension: "sounds/Click"
     AssetKind kind;
     std::string file;  // the file it came from, for messages
+    std::string path;  // that file on disk, for the service that decodes it; empty for assets made in code
 };
 
 template <AssetKind K>

@@ -8,10 +8,6 @@ std::vector<CodeAsset>& codeList() {
     static std::vector<CodeAsset> list;
     return list;
 }
-std::vector<AssetFileCheckEntry>& checkList() {
-    static std::vector<AssetFileCheckEntry> list;
-    return list;
-}
 std::vector<AssetProperty>& propertyList() {
     static std::vector<AssetProperty> list;
     return list;
@@ -41,11 +37,5 @@ bool registerCodeAsset(CodeAsset asset) {
     return true;
 }
 const std::vector<CodeAsset>& codeAssets() { return codeList(); }
-
-bool registerAssetFileCheck(AssetFileCheckEntry entry) {
-    checkList().push_back(entry);
-    return true;
-}
-const std::vector<AssetFileCheckEntry>& assetFileChecks() { return checkList(); }
 
 }  // namespace ph

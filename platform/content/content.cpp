@@ -1,7 +1,8 @@
-#include "platform/content/files.h"
 #include "platform/content/content.h"
 
+#include "platform/content/asset_check.h"
 #include "platform/content/asset_hooks.h"
+#include "platform/content/files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -23,13 +24,13 @@ namespace {
 
 // Assets are never freed, so a reference to one stays good for the whole run whatever
 // Content it came from. Interned, so opening content again does not grow the pool.
-const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file) {
-    using Key = std::tuple<std::string, std::string, std::string>;
+const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file, const std::string& path = {}) {
+    using Key = std::tuple<std::string, std::string, std::string, std::string>;
     static std::mutex mutex;
     static auto* pool = new std::map<Key, std::unique_ptr<Asset>>();  // deliberately never destroyed
     std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = (*pool)[Key{name, assetKindName(kind), file}];
-    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file});
+    auto& slot = (*pool)[Key{name, assetKindName(kind), file, path}];
+    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file, path});
     return slot.get();
 }
 
@@ -87,8 +88,8 @@ struct Content::Impl : SceneLibrary {
     std::vector<Source> scenes;         // build-list order
     std::map<std::string, Source, std::less<>> prefabs;
     std::map<std::string, std::vector<const Asset*>, std::less<>> assets;
-    std::map<const Asset*, fs::path> assetFiles;  // where each file asset was read from
     LayerTable layerTable;
+    Settings settings;
     std::map<const ClassInfo*, std::unique_ptr<Component>> prototypes;
     // Prefabs read during one check or build; dropped after it, so edited files count.
     std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> prefabCache;
@@ -133,7 +134,7 @@ struct Content::Impl : SceneLibrary {
             // A kind may stand in for another: a texture serves where a sprite is wanted.
             if (AssetKind other = standIn(kind); !other.empty())
                 for (const Asset* a : it->second)
-                    if (a->kind == other) return internAsset(a->name, kind, a->file);
+                    if (a->kind == other) return internAsset(a->name, kind, a->file, a->path);
             error = "asset \"" + std::string(name) + "\" is " + withArticle(assetKindName(it->second.front()->kind)) +
                     ", the field wants " + withArticle(assetKindName(kind));
             return nullptr;
@@ -263,9 +264,14 @@ struct Content::Impl : SceneLibrary {
                                  "; rename one");
                 continue;
             }
-            const Asset* a = internAsset(name, kind, file);
+            const Asset* a = internAsset(name, kind, file, (root / "assets" / f).string());
             list.push_back(a);
-            assetFiles[a] = root / "assets" / f;
+            if (AssetCheck check = assetCheckFor(kind)) {
+                std::string bytes, why;
+                if (!readFile(a->path, bytes)) errors.push_back(file + ": the file cannot be read");
+                else if (!check(bytes, f, why))
+                    errors.push_back(file + ": does not decode as " + withArticle(assetKindName(kind)) + ": " + why);
+            }
         }
     }
 
@@ -277,22 +283,29 @@ struct Content::Impl : SceneLibrary {
         }
     }
 
-    // Every file of a kind that has a check, in name order.
+    // The checks that need the whole catalogue (a material's texture), once every file is
+    // listed: each file of a kind that has one, in name order.
     void checkAssetFiles(std::vector<std::string>& errors) {
         AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
             return asset(name, kind, error);
         };
         for (auto& [name, list] : assets)
             for (const Asset* a : list) {
-                auto disk = assetFiles.find(a);
-                if (disk == assetFiles.end()) continue;
-                for (const AssetFileCheckEntry& e : assetFileChecks())
-                    if (e.kind == a->kind)
-                        guarded(errors, a->file, [&] {
-                            e.check(*a, disk->second, resolve, errors);
-                            return true;
-                        });
+                if (a->path.empty()) continue;
+                if (AssetFileCheck check = assetFileCheckFor(a->kind))
+                    guarded(errors, a->file, [&] {
+                        check(*a, resolve, errors);
+                        return true;
+                    });
             }
+    }
+
+    void readSettings(std::vector<std::string>& errors) {
+        std::error_code ec;
+        if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
+        std::string text, file = displayName("settings.json");
+        if (!readFile(root / "settings.json", text)) errors.push_back(file + ": the file cannot be read");
+        else settings.apply(text, file, errors);
     }
 
     void readLayers(std::vector<std::string>& errors) {
@@ -326,6 +339,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
 
     std::vector<std::string> found;
     m.readLayers(found);
+    m.readSettings(found);
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
@@ -443,15 +457,7 @@ std::vector<std::string> Content::checkAll() {
     return out;
 }
 
-fs::path Content::assetPath(const Asset& a) const {
-    auto it = impl_->assets.find(a.name);
-    if (it == impl_->assets.end()) return {};
-    // A stand-in (a sprite made of a texture) has the texture's file.
-    for (const Asset* listed : it->second)
-        if (listed->file == a.file)
-            if (auto disk = impl_->assetFiles.find(listed); disk != impl_->assetFiles.end()) return disk->second;
-    return {};
-}
+const Settings& Content::settings() const { return impl_->settings; }
 
 const Asset* Content::findAsset(std::string_view name) const {
     auto it = impl_->assets.find(name);

@@ -6,9 +6,7 @@
 //   content/scenes/NAME.json one file per scene
 //   content/prefabs/NAME.json one object tree per file, instanced by scenes
 //   content/assets/...      sounds, textures, sprites, materials, fonts
-//
-// Services add assets made in code and checks of their files (asset_hooks.h); the
-// checks run when content opens, so a texture that does not decode is an error there.
+//   content/settings.json   optional: values for declared settings (settings.h)
 //
 // Scene files are checked completely before anything is built: a scene with any
 // error builds nothing, and every error is reported, each as one line
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
+#include "platform/content/settings.h"
 #include "platform/core/world.h"
 
 namespace ph {
@@ -57,8 +56,9 @@ public:
     std::vector<std::string> checkAll();
 
     const Asset* findAsset(std::string_view name) const;
-    // The file an asset was read from; empty for one made in code or added by a test.
-    std::filesystem::path assetPath(const Asset& a) const;
+    // The declared defaults with content/settings.json over them (its faults are among
+    // open()'s errors, and then none of it applies).
+    const Settings& settings() const;
 
 private:
     struct Impl;

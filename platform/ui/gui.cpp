@@ -16,7 +16,7 @@ int Gui::screenWidth() const { return world_.screen().width; }
 int Gui::screenHeight() const { return world_.screen().height; }
 
 TextureSize Gui::textureSize(const TextureRef& texture) const {
-    const TextureData* t = texturePixels(world_, texture.get());
+    const TextureData* t = texturePixels(texture.get());
     return t ? TextureSize{t->width, t->height} : TextureSize{};
 }
 

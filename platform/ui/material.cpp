@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 
-#include "platform/content/content.h"
 #include "platform/content/files.h"
 #include "platform/content/json.h"
 #include "platform/content/scene_check.h"
@@ -64,26 +63,22 @@ std::map<std::string, MaterialData>& fileValues() {
     return *values;
 }
 
-void checkMaterialFile(const Asset& asset, const std::filesystem::path& disk, const AssetResolver& resolve,
-                       std::vector<std::string>& errors) {
+void checkMaterialFile(const Asset& asset, const AssetResolver& resolve, std::vector<std::string>& errors) {
     std::string text;
-    if (!readFile(disk, text)) {
+    if (!readFile(asset.path, text)) {
         errors.push_back(asset.file + ": the file cannot be read");
         return;
     }
     MaterialData m;
-    if (parseMaterial(text, asset.file, resolve, m, errors)) fileValues()[disk.lexically_normal().string()] = m;
+    if (parseMaterial(text, asset.file, resolve, m, errors)) fileValues()[asset.path] = m;
 }
-PH_ASSET_FILE_CHECK(AssetKind::Material, checkMaterialFile);
+const AssetCheckRegistration kMaterialCheck = registerAssetFileCheck(AssetKind::Material, &checkMaterialFile);
 
 }  // namespace
 
-MaterialData materialDefaults(const World& world, const Asset* material) {
-    if (!material) return {};
-    const auto* content = dynamic_cast<const Content*>(world.sceneSource());
-    if (!content) return {};
-    std::filesystem::path disk = content->assetPath(*material);
-    auto it = fileValues().find(disk.lexically_normal().string());
+MaterialData materialDefaults(const Asset* material) {
+    if (!material || material->path.empty()) return {};
+    auto it = fileValues().find(material->path);
     return it == fileValues().end() ? MaterialData{} : it->second;
 }
 

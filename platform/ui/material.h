@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
-#include "platform/content/asset_hooks.h"
+#include "platform/content/asset_check.h"
 #include "platform/core/math.h"
 
 namespace ph {
@@ -28,8 +28,7 @@ struct MaterialData {
 bool parseMaterial(std::string_view text, const std::string& file, const AssetResolver& resolve, MaterialData& out,
                    std::vector<std::string>& errors);
 
-// The values a material's file gives (white and no texture for one without a file in
-// this world's content).
-MaterialData materialDefaults(const World& world, const Asset* material);
+// The values a material's file gives (white and no texture for one without a file).
+MaterialData materialDefaults(const Asset* material);
 
 }  // namespace ph

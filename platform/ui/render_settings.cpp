@@ -1,5 +1,6 @@
 #include "platform/ui/render_settings.h"
 
+#include "platform/content/asset_hooks.h"
 #include "platform/core/reflection.h"
 #include "platform/core/value_io.h"
 #include "platform/core/world.h"
@@ -14,7 +15,7 @@ namespace {
 // without render settings reads the file's values.
 MaterialData current(const World& world, const Asset& m) {
     const RenderSettings* rs = world.service<RenderSettings>();
-    return rs ? rs->material(MaterialRef(&m)) : materialDefaults(world, &m);
+    return rs ? rs->material(MaterialRef(&m)) : materialDefaults(&m);
 }
 JsonValue materialTexture(const World& world, const Asset& m) {
     TextureRef t = current(world, m).mainTexture;
@@ -41,13 +42,13 @@ RenderSettings::~RenderSettings() { world_.namedValues().withdraw("render.skybox
 MaterialData RenderSettings::material(const MaterialRef& m) const {
     for (auto& [asset, data] : changed_)
         if (asset == m.get()) return data;
-    return materialDefaults(world_, m.get());
+    return materialDefaults(m.get());
 }
 
 MaterialData& RenderSettings::changing(const MaterialRef& m) {
     for (auto& [asset, data] : changed_)
         if (asset == m.get()) return data;
-    changed_.emplace_back(m.get(), materialDefaults(world_, m.get()));
+    changed_.emplace_back(m.get(), materialDefaults(m.get()));
     return changed_.back().second;
 }
 

@@ -7,8 +7,8 @@
 
 #include <stb_image.h>
 
+#include "platform/content/asset_check.h"
 #include "platform/content/asset_hooks.h"
-#include "platform/content/content.h"
 #include "platform/content/files.h"
 #include "platform/core/world.h"
 
@@ -36,7 +36,7 @@ bool decodeImage(std::string_view bytes, TextureData& out, std::string& error) {
     }
     stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
-        error = std::string("does not decode (") + stbi_failure_reason() + ")";
+        error = std::string("the image data is damaged (") + stbi_failure_reason() + ")";
         return false;
     }
     out.width = w;
@@ -228,18 +228,17 @@ bool registerBuiltins() {
 }
 const bool kBuiltinsListed = registerBuiltins();
 
-// Every texture file is decoded when the content opens: a file that does not decode is
-// a content error then, not a blank in the middle of a level.
-void checkTextureFile(const Asset& asset, const std::filesystem::path& disk, const AssetResolver&,
-                      std::vector<std::string>& errors) {
+// Every texture file is decoded when the content opens (and kept): a file that does not
+// decode is a content error then, not a blank in the middle of a level.
+void checkTextureFile(const Asset& asset, const AssetResolver&, std::vector<std::string>& errors) {
     std::string error;
-    if (!textureFile(disk, &error)) errors.push_back(asset.file + ": texture \"" + asset.name + "\": " + error);
+    if (!textureFile(asset.path, &error)) errors.push_back(asset.file + ": does not decode as a texture: " + error);
 }
-PH_ASSET_FILE_CHECK(AssetKind::Texture, checkTextureFile);
+const AssetCheckRegistration kTextureCheck = registerAssetFileCheck(AssetKind::Texture, &checkTextureFile);
 
 }  // namespace
 
-const TextureData* texturePixels(const World& world, const Asset* texture, std::string* error) {
+const TextureData* texturePixels(const Asset* texture, std::string* error) {
     auto fail = [&](std::string text) -> const TextureData* {
         if (error) *error = std::move(text);
         return nullptr;
@@ -249,10 +248,8 @@ const TextureData* texturePixels(const World& world, const Asset* texture, std::
         if (const TextureData* t = builtinPixels(texture->name)) return t;
         return fail("no texture \"" + texture->name + "\" is made in code");
     }
-    const auto* content = dynamic_cast<const Content*>(world.sceneSource());
-    std::filesystem::path disk = content ? content->assetPath(*texture) : std::filesystem::path();
-    if (disk.empty()) return fail("texture \"" + texture->name + "\" has no file in this world's content");
-    return textureFile(disk, error);
+    if (texture->path.empty()) return fail("texture \"" + texture->name + "\" has no file");
+    return textureFile(texture->path, error);
 }
 
 }  // namespace ph

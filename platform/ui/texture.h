@@ -13,7 +13,6 @@
 
 namespace ph {
 
-class World;
 
 struct TextureData {
     int width = 0, height = 0;   // px, > 0 once decoded
@@ -35,8 +34,8 @@ const std::vector<BuiltinTexture>& builtinTextures();
 
 // The pixels of a texture (or sprite) asset: made in code, or the file as decoded when
 // the content opened (decoded now if it was not). Null with `error` for no texture, a
-// file that does not decode, or a world whose scenes do not come from content files.
-const TextureData* texturePixels(const World& world, const Asset* texture, std::string* error = nullptr);
+// file that does not decode, or an asset with neither (one a test added by name).
+const TextureData* texturePixels(const Asset* texture, std::string* error = nullptr);
 
 // The decoded file at `disk`, once per run; null with `error` when it does not decode.
 const TextureData* textureFile(const std::filesystem::path& disk, std::string* error = nullptr);

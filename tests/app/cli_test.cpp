@@ -98,6 +98,8 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
+        {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},
+        {"infinite seconds", headless({"--seconds", "inf"}), 2, "--seconds: inf s at 60 fps"},
         {"a bad --screen", headless({"--screen", "1920by1080"}), 2, "--screen takes WIDTHxHEIGHT"},
         {"a bad --store", headless({"--store", "Level"}), 2, "--store takes KEY=VALUE"},
         {"an unknown scene", headless({"--scene", "Attic"}), 2, "no scene \"Attic\" in the build list"},
@@ -111,11 +113,18 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"a broken first scene", headless({"--scene", "Broken"}), 4, "Broken.json:4: Trap: unknown component class"},
         {"a broken scene loaded by the script", headless({"--script", kFixtures + "/load_broken.json"}), 4,
          "NoSuchComponent"},
+        {"a settings file", headless({"--settings", kFixtures + "/settings_ok.json"}), 0, nullptr},
+        {"an unreadable settings file", headless({"--settings", kFixtures + "/no_such_settings.json"}), 2,
+         "cannot read the settings"},
+        {"an unknown setting", headless({"--settings", kFixtures + "/settings_unknown.json"}), 2,
+         "settings_unknown.json:2: unknown setting \"links.privacyy\" (did you mean \"links.privacy\"?)"},
+        {"a setting of the wrong type", headless({"--settings", kFixtures + "/settings_wrong_type.json"}), 2,
+         "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
         {"a texture that does not decode",
          {"--headless", "--memory-store", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 4,
-         "broken/assets/textures/Notes.png: texture \"textures/Notes\": not a PNG or JPEG image"},
+         "broken/assets/textures/Notes.png: does not decode as a texture: not a PNG or JPEG image"},
         {"check lists a material naming a missing texture",
          {"check", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 1,
          "Lawn.material.json:3: mainTexture: no texture \"textures/Gras\""},
@@ -159,6 +168,48 @@ TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find(first + ".json:2: Trap: unknown component class \"NoSuchComponent\""), std::string::npos)
         << bad.err;
+}
+
+TEST(Cli, AFaultyContentSettingsFileFailsTheCheckAndTheRun) {
+    TempDir dir{"ph_cli"};
+    fs::path copy = dir.path() / "content";
+    fs::copy(kFixtureContent, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "settings.json") << "{\n  \"links.rateUs\": true\n}\n";
+    const char* line = "content/settings.json:2: setting \"links.rateUs\" takes a string, got true";
+
+    Outcome check = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.err.find(line), std::string::npos) << check.err;
+    Outcome run = runPrankhouse({"--headless", "--memory-store", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+}
+
+TEST(Cli, ASoundThatDoesNotDecodeFailsTheCheckAndTheRun) {
+    TempDir dir{"ph_cli"};
+    fs::path copy = dir.path() / "content";
+    fs::copy(kFixtureContent, copy, fs::copy_options::recursive);
+    fs::create_directories(copy / "assets" / "sounds");
+    std::ofstream(copy / "assets/sounds/Door.wav", std::ios::binary) << std::string("RIFF\x10\0\0\0WAVEfmt \x02\0\0\0xx", 22);
+    std::ofstream(copy / "assets/sounds/Theme.ogg", std::ios::binary) << "OggS";
+    const char* lines[] = {"content/assets/sounds/Door.wav: does not decode as an audio clip: its format chunk is cut short",
+                           "content/assets/sounds/Theme.ogg: does not decode as an audio clip: the game plays WAV files only"};
+
+    Outcome check = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    for (const char* line : lines) EXPECT_NE(check.err.find(line), std::string::npos) << check.err;
+    Outcome run = runPrankhouse({"--headless", "--memory-store", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find(lines[0]), std::string::npos) << run.err;
+}
+
+TEST(Cli, HelpListsTheDeclaredSettings) {
+    TempDir dir{"ph_cli"};
+    Outcome o = runPrankhouse({"--help"}, dir.path());
+    EXPECT_EQ(o.code, 0);
+    for (const char* key : {"app.id", "links.privacy", "links.moreGames", "links.rateUs", "links.storeHost",
+                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId"})
+        EXPECT_NE(o.out.find(std::string("  ") + key + " "), std::string::npos) << key << "\n" << o.out;
 }
 
 TEST(Cli, HeadlessRunsTheShippedContentWithATraceOnStdout) {

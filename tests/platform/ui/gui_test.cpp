@@ -58,7 +58,7 @@ TEST(UiGui, ScreenAndTextureSizesPlaceTheReticle) {
     EXPECT_EQ(gui.textureSize(TextureRef()), (TextureSize{0, 0}));
     // Every texture made in code exists, with pixels of the size it says.
     for (const BuiltinTexture& b : builtinTextures()) {
-        const TextureData* t = texturePixels(w.world, w.content.findAsset(b.name));
+        const TextureData* t = texturePixels(w.content.findAsset(b.name));
         ASSERT_NE(t, nullptr) << b.name;
         EXPECT_EQ(t->rgba.size(), size_t(t->width) * size_t(t->height) * 4) << b.name;
     }

@@ -36,7 +36,7 @@ struct ContentWorld {
 TEST(UiTextures, FilesDecodeWhenTheContentOpens) {
     ContentWorld w("good");
     ASSERT_EQ(w.errors, std::vector<std::string>{});
-    const TextureData* grass = texturePixels(w.world, w.asset("textures/Grass", AssetKind::Texture));
+    const TextureData* grass = texturePixels(w.asset("textures/Grass", AssetKind::Texture));
     ASSERT_NE(grass, nullptr);
     EXPECT_EQ(grass->width, 2);
     EXPECT_EQ(grass->height, 3);
@@ -58,8 +58,8 @@ TEST(UiTextures, FilesThatDoNotDecodeAndBadMaterialsAreContentErrorsNamingTheFil
     for (auto& e : w.errors) (e.find(".material.json") != std::string::npos ? materials : textures).push_back(e);
     EXPECT_EQ(materials, expected);
     ASSERT_EQ(textures.size(), 2u) << ::testing::PrintToString(w.errors);
-    EXPECT_TRUE(textures[0].starts_with("broken/assets/textures/Cut.png: texture \"textures/Cut\": ")) << textures[0];
-    EXPECT_TRUE(textures[1].starts_with("broken/assets/textures/Notes.png: texture \"textures/Notes\": not a PNG or JPEG image"))
+    EXPECT_TRUE(textures[0].starts_with("broken/assets/textures/Cut.png: does not decode as a texture: ")) << textures[0];
+    EXPECT_TRUE(textures[1].starts_with("broken/assets/textures/Notes.png: does not decode as a texture: not a PNG or JPEG image"))
         << textures[1];
 }
 
