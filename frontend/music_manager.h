@@ -1,0 +1,16 @@
+#pragma once
+// The music setting's slider: as SoundManager, with "music_on", the "BackgroundMusic"
+// object's source volume and the music button ("MusicButton/Button").
+#include "platform/core/component.h"
+#include "platform/ui/slider.h"
+
+class MusicManager : public ph::Component {
+public:
+    ph::Ref<ph::Slider> m_musicSlider;  // on this object, found at start
+    ph::ObjectRef m_musicButton;        // "MusicButton/Button" when active at start; may be absent
+
+    void start() override;
+
+    // --- operations (the slider's value changed) -------------------------------
+    void SwitchMusic();
+};
