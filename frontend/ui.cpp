@@ -12,8 +12,9 @@ void UI::wake() { world().setTargetFrameRate(60); }
 void UI::start() {
     world().setTimeScale(1);  // a level left through its fail or complete panel arrives at 0
     AS = object().getComponent<ph::AudioSource>();
-    // Levels 0..unlock are open; "unlock" is read afresh before every step.
-    for (size_t i = 0; i < LevelLocks.size() && int64_t(i) < int64_t(world().getInt(saved::unlock)) + 1; ++i)
+    // Levels 0..unlock are open, "unlock" read afresh before every step. Level 0 is
+    // always open, also for a negative "unlock" (a store edited by hand).
+    for (size_t i = 0; i < LevelLocks.size() && (i == 0 || int64_t(i) <= int64_t(world().getInt(saved::unlock))); ++i)
         if (LevelLocks[i]) LevelLocks[i]->setActive(false);
     if (world().getInt(saved::PP) == 1) {
         PrivacyPanel->setActive(false);
