@@ -28,7 +28,7 @@ TEST(MainMenu, AFreshInstallShowsTheNoticeOpensLevel0AndRemembersTheAcceptance) 
     const auto file = dir.path() / kStoreFileName;
     std::vector<std::string> messages;
     {
-        GameRun run(scriptFile("spine/fresh_install.json"), {}, openSqliteStore(file, messages));
+        GameRun run({.script = scriptFile("spine/fresh_install.json"), .saved = openSqliteStore(file, messages)});
         ASSERT_TRUE(run.ok()) << run.why();
         // The first run's keys are written before anything reads them: music, then sound.
         auto stores = run.events("store");
@@ -42,12 +42,12 @@ TEST(MainMenu, AFreshInstallShowsTheNoticeOpensLevel0AndRemembersTheAcceptance) 
         EXPECT_EQ(urls[0].find("url")->asString(), "https://prankhouse.example/privacy");
     }
     // The game starts again on the same store: no notice, the music on from the start.
-    GameRun again(R"([
+    GameRun again({.script = R"([
         {"expect": "path:Canvas/PrivacyPanel.active", "equals": false},
         {"expect": "path:MainMenuSFX.active", "equals": true},
         {"expect": "store.PP", "equals": 1},
         {"expect": "store.sound_on", "equals": 1}
-    ])", {}, openSqliteStore(file, messages));
+    ])", .saved = openSqliteStore(file, messages)});
     ASSERT_TRUE(again.ok()) << again.why();
     EXPECT_TRUE(messages.empty()) << joinedLines(messages);
     // The keys were there already: nothing was written this time.
@@ -63,7 +63,7 @@ TEST(MainMenu, UnlockOpensLevelsUpToItAndStopsAtTheLastOverlay) {
     };
     for (Case c : {Case{0, 0}, Case{-3, 0}, Case{1, 1}, Case{7, 7}, Case{13, 13}, Case{14, 14}, Case{15, 14}, Case{40, 14},
                    Case{INT_MAX, 14}}) {
-        GameRun run("[" + lockExpects(c.openUpTo) + R"({"frames": 1}])", {{"unlock", c.unlock}, {"PP", 1}});
+        GameRun run({.script = "[" + lockExpects(c.openUpTo) + R"({"frames": 1}])", .store = {{"unlock", c.unlock}, {"PP", 1}}});
         EXPECT_TRUE(run.ok()) << "unlock " << c.unlock << ": " << run.why();
     }
 }
@@ -73,7 +73,7 @@ TEST(MainMenu, UnlockOpensLevelsUpToItAndStopsAtTheLastOverlay) {
 TEST(MainMenu, EachOpenLevelButtonStoresItsLevelAndLoadsTheLevel) {
     for (int k : {0, 7, 14}) {
         const std::string level = std::to_string(k);
-        GameRun run(R"([
+        GameRun run({.script = R"([
             {"click": "Canvas/MainMenu/Play"},
             {"click": "Canvas/LevelSelection/Buttons/Level)" + level + R"("},
             {"expect": "store.Level", "equals": )" + level + R"(},
@@ -81,7 +81,7 @@ TEST(MainMenu, EachOpenLevelButtonStoresItsLevelAndLoadsTheLevel) {
             {"expect": "scene.name", "equals": "GUI"},
             {"frames": 1},
             {"expect": "scene.name", "equals": "GamePlay"}
-        ])", {{"PP", 1}, {"unlock", 14}});
+        ])", .store = {{"PP", 1}, {"unlock", 14}}});
         EXPECT_TRUE(run.ok()) << "level " << k << ": " << run.why();
     }
 }
@@ -95,13 +95,13 @@ TEST(MainMenu, AnUnreadableStoreIsSetAsideAndTheMenuStartsAsOnAFirstRun) {
     std::vector<std::string> messages;
     auto store = openSqliteStore(file, messages);
     ASSERT_NE(store, nullptr);
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"expect": "path:Canvas/PrivacyPanel.active", "equals": true},
         {"expect": "store.PP", "equals": 0},
         {"expect": "store.music_on", "equals": 1},
         {"expect": "store.sound_on", "equals": 1},
         {"expect": "path:Canvas/LevelSelection/LevelLocks/Lock1.active", "equals": true}
-    ])", {}, std::move(store));
+    ])", .saved = std::move(store)});
     ASSERT_TRUE(run.ok()) << run.why();
     ASSERT_EQ(messages.size(), 1u) << joinedLines(messages);
     int aside = 0;

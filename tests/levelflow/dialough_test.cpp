@@ -40,8 +40,8 @@ std::vector<std::pair<int, std::string>> changes(const GameRun& run, const std::
 TEST(Dialough, Level3TypesItsTextOneCharacterAFrameAndEndsTwoFramesAfterTheLast) {
     const std::string text = GamePlayUI::kInstructions[3];
     ASSERT_EQ(text.size(), 177u);
-    GameRun run(R"([{"watch": ["engine.routines", "Dialough.CharText.176"]}, {"frames": 200}])", {{"Level", 3}}, nullptr,
-                "GamePlay");
+    GameRun run({.script = R"([{"watch": "engine.routines"}, {"frames": 200}])", .store = {{"Level", 3}},
+                 .scene = "GamePlay"});
     ASSERT_TRUE(run.ok()) << run.why();
     // Typing began in frame 1's start pass: character j shows at the end of frame j.
     auto routines = changes(run, "engine.routines");
@@ -56,11 +56,11 @@ TEST(Dialough, Level3TypesItsTextOneCharacterAFrameAndEndsTwoFramesAfterTheLast)
 }
 
 TEST(Dialough, TheLastCharacterShowsInTheNthFrameOfTyping) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"call": "Dialough.ShowDlgBar", "args": ["Ring"]},
         {"watch": ["Label.text", "engine.routines"]},
         {"frames": 8}
-    ])", {}, nullptr, {}, &barContent());
+    ])", .source = &barContent()});
     ASSERT_TRUE(run.ok()) << run.why();
     using C = std::vector<std::pair<int, std::string>>;
     // Called at frame 1's input: the first step runs in the call.
@@ -70,21 +70,21 @@ TEST(Dialough, TheLastCharacterShowsInTheNthFrameOfTyping) {
 }
 
 TEST(Dialough, AnEmptyMessageLeavesTheLabelEmptyAndEndsAfterOneWait) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"set": "Label.text", "value": "old"},
         {"call": "Dialough.ShowDlgBar", "args": [""]},
         {"expect": "Label.text", "equals": ""},
         {"expect": "Label.enabled", "equals": true},
         {"watch": "engine.routines"},
         {"frames": 3}
-    ])", {}, nullptr, {}, &barContent());
+    ])", .source = &barContent()});
     ASSERT_TRUE(run.ok()) << run.why();
     using C = std::vector<std::pair<int, std::string>>;
     EXPECT_EQ(changes(run, "engine.routines"), (C{{1, "1"}, {2, "0"}}));
 }
 
 TEST(Dialough, TimeScale0HaltsTheTyping) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"call": "Dialough.ShowDlgBar", "args": ["Ring the bell"]},
         {"frames": 2},
         {"expect": "Label.text", "equals": "Ri"},
@@ -94,13 +94,13 @@ TEST(Dialough, TimeScale0HaltsTheTyping) {
         {"set": "time.scale", "value": 1},
         {"frames": 2},
         {"expect": "Label.text", "equals": "Ring"}
-    ])", {}, nullptr, {}, &barContent());
+    ])", .source = &barContent()});
     EXPECT_TRUE(run.ok()) << run.why();
 }
 
 // A second message while the first is typing replaces it: the new one types alone.
 TEST(Dialough, ASecondMessageTypesAloneFromItsStart) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"call": "Dialough.ShowDlgBar", "args": ["abcdefgh"]},
         {"frames": 3},
         {"call": "Dialough.ShowDlgBar", "args": ["XYZ"]},
@@ -109,14 +109,14 @@ TEST(Dialough, ASecondMessageTypesAloneFromItsStart) {
         {"frames": 5},
         {"expect": "Label.text", "equals": "XYZ"},
         {"expect": "engine.routines", "equals": 0}
-    ])", {}, nullptr, {}, &barContent());
+    ])", .source = &barContent()});
     EXPECT_TRUE(run.ok()) << run.why();
 }
 
 // Characters beyond ASCII count as UTF-16 does: one each, two for one outside the BMP,
 // whose two halves show together.
 TEST(Dialough, TextBeyondAsciiTypesWholeCharacters) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"call": "Dialough.ShowDlgBar", "args": ["é😀!"]},
         {"expect": "Dialough.CharText", "equals": [233, 55357, 56832, 33]},
         {"expect": "Label.text", "equals": "é"},
@@ -126,6 +126,6 @@ TEST(Dialough, TextBeyondAsciiTypesWholeCharacters) {
         {"expect": "Label.text", "equals": "é😀"},
         {"frames": 1},
         {"expect": "Label.text", "equals": "é😀!"}
-    ])", {}, nullptr, {}, &barContent());
+    ])", .source = &barContent()});
     EXPECT_TRUE(run.ok()) << run.why();
 }

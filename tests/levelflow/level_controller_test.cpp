@@ -27,7 +27,7 @@ std::string rootsActive(int only) {
 
 GameRun playLevel(int level, const std::string& steps, std::vector<std::pair<std::string, int>> more = {}) {
     more.emplace_back("Level", level);
-    return GameRun("[" + steps + R"({"frames": 1}])", std::move(more), nullptr, "GamePlay");
+    return GameRun({.script = "[" + steps + R"({"frames": 1}])", .store = std::move(more), .scene = "GamePlay"});
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ int updatesToRunOut(float limit) {
 }  // namespace
 
 TEST(LevelSpine, Level7TypesItsInstructionPausesAndFailsOnceWhenTheTimeIsUp) {
-    GameRun run(scriptFile("spine/level7.json"));
+    GameRun run({.script = scriptFile("spine/level7.json")});
     ASSERT_TRUE(run.ok()) << run.why();
 
     const int loaded = frameOf(run.events("scene"), "name", JsonValue::string("GamePlay"));

@@ -25,7 +25,7 @@ TEST(TimeBar, TheLimitComesFromTheTableOrForOtherLevelsFromTheScene) {
     for (int level = -2; level <= 16; ++level) {
         // The scene sets 180 s for levels outside the table.
         const float limit = level >= 0 && level < 15 ? limits[level] : 180;
-        GameRun run(R"([
+        GameRun run({.script = R"([
             {"expect": "TimeBar.maxTime", "equals": )" + std::to_string(limit) + R"(},
             {"expect": "TimeBar.ads", "equals": true},
             {"expect": "path:Canvas/FailPanel/Box/TimeUptext.active", "equals": false},
@@ -33,7 +33,7 @@ TEST(TimeBar, TheLimitComesFromTheTableOrForOtherLevelsFromTheScene) {
             {"expect": "TimeBar.timeLeft", "equals": )" + std::to_string(limit - float(1.0 / 60)) + R"(},
             {"expect": "Image@Canvas/PlayScreen/TimeBar/Fill.fill", "equals": )" +
                         std::to_string((limit - float(1.0 / 60)) / limit) + R"(, "within": 1e-6}
-        ])", {{"Level", level}}, nullptr, "GamePlay");
+        ])", .store = {{"Level", level}}, .scene = "GamePlay"});
         EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
     }
 }
@@ -41,7 +41,7 @@ TEST(TimeBar, TheLimitComesFromTheTableOrForOtherLevelsFromTheScene) {
 // A cut-scene has hidden the player: the time running out still fails the level, and
 // only once, even if time runs again afterwards.
 TEST(TimeBar, TimeUpFailsTheLevelExactlyOnceAlsoWithThePlayerHidden) {
-    GameRun run(R"([
+    GameRun run({.script = R"([
         {"click": "Canvas/InstructionPanel/Play"},
         {"set": "path:Player.active", "value": false},
         {"set": "TimeBar.timeLeft", "value": 0.05},
@@ -55,7 +55,7 @@ TEST(TimeBar, TimeUpFailsTheLevelExactlyOnceAlsoWithThePlayerHidden) {
         {"expect": "Image@Canvas/PlayScreen/TimeBar/Fill.fill", "equals": 0},
         {"set": "time.scale", "value": 1},
         {"frames": 30}
-    ])", {{"Level", 7}}, nullptr, "GamePlay");
+    ])", .store = {{"Level", 7}}, .scene = "GamePlay"});
     ASSERT_TRUE(run.ok()) << run.why();
     EXPECT_EQ(count(run, "sound", "clip", "sounds/Fail"), 1);
     int zero = 0;
@@ -66,14 +66,14 @@ TEST(TimeBar, TimeUpFailsTheLevelExactlyOnceAlsoWithThePlayerHidden) {
 // Completing, pausing and failing by a catch all freeze the bar where it stands.
 TEST(TimeBar, TheBarStandsStillWhileTheTimeScaleIs0) {
     for (const char* stop : {"OnComplete", "OnFail", "OnPause"}) {
-        GameRun run(R"([
+        GameRun run({.script = R"([
             {"click": "Canvas/InstructionPanel/Play"},
             {"frames": 10},
             {"call": "GamePlayUI.)" + std::string(stop) + R"("},
             {"frames": 1},
             {"watch": "TimeBar.timeLeft"},
             {"frames": 600}
-        ])", {{"Level", 0}}, nullptr, "GamePlay");
+        ])", .store = {{"Level", 0}}, .scene = "GamePlay"});
         ASSERT_TRUE(run.ok()) << stop << ": " << run.why();
         int changes = 0;
         for (auto& w : run.events("watch")) changes += w.find("expr")->asString() == "TimeBar.timeLeft";

@@ -36,25 +36,38 @@ inline std::string scriptFile(const std::string& name) {
     return readBytes(std::string(PH_TEST_DIR) + "/scripts/" + name);
 }
 
+// What a run plays: the script's text (empty: none), the first scene (empty: the build
+// list's first), keys written before it loads, the store (in memory when null), another
+// content, settings over the content's (a settings.json text).
+struct Play {
+    std::string script;
+    std::vector<std::pair<std::string, int>> store = {};
+    std::string scene = {};
+    std::unique_ptr<Store> saved = nullptr;
+    SceneSource* source = nullptr;
+    std::string settings = {};
+};
+
 struct GameRun {
     Trace trace;
     World world;
     HeadlessResult result;
 
-    // `script` is the script's text (empty: none); `scene` the first scene (empty: the
-    // build list's first); `store` written before the first scene loads.
-    GameRun(const std::string& script, std::vector<std::pair<std::string, int>> store = {},
-            std::unique_ptr<Store> saved = nullptr, const std::string& scene = {}, SceneSource* source = nullptr) {
+    explicit GameRun(Play play) {
         world.setLogToStderr(false);
         world.setTrace(&trace);
-        world.setSceneSource(source ? source : &shippedContent());
+        world.setSceneSource(play.source ? play.source : &shippedContent());
         world.settings() = shippedContent().settings();
-        world.setStore(saved ? std::move(saved) : std::make_unique<MemoryStore>());
+        if (!play.settings.empty()) {
+            std::vector<std::string> errors;
+            EXPECT_TRUE(world.settings().apply(play.settings, "test-settings.json", errors)) << joinedLines(errors);
+        }
+        world.setStore(play.saved ? std::move(play.saved) : std::make_unique<MemoryStore>());
         HeadlessOptions o;
-        o.scene = scene;
-        o.scriptText = script;
-        o.scriptName = script.empty() ? "" : "script.json";
-        o.store = std::move(store);
+        o.scene = play.scene;
+        o.scriptText = play.script;
+        o.scriptName = play.script.empty() ? "" : "script.json";
+        o.store = std::move(play.store);
         result = runHeadless(world, o);
     }
     bool ok() const { return result.status == RunStatus::Ok; }
