@@ -48,9 +48,11 @@ void PhysicsWorld::turn(FirstPersonController& f) {
     if (cam && &cam->object() != &body) cam->object().setRotation(Quat::euler({-pitch, yaw, 0}));
 }
 
-bool PhysicsWorld::groundBelow(const Entry& self, Vec3 at, float reach, float slopeCos, float& drop) {
+bool PhysicsWorld::groundBelow(const Entry& self, Vec3 at, float reach, float slopeCos, float& drop, float highest) {
     SweepHit h;
     if (!sweepCapsule(self, at, {0, -reach, 0}, h)) return false;
+    // Resting on the edge of something higher than a step is not a step up.
+    if (h.point.y > highest) return false;
     bool walkable = h.normal.y >= slopeCos;
     if (!walkable && h.normal.y > 0.01f) {
         // On an edge the normal leans; the ground just past the edge says what it is.
@@ -135,7 +137,8 @@ void PhysicsWorld::walk(FirstPersonController& f, float dt) {
             if (sweepCapsule(self, pos, {0, step, 0}, h)) up = std::max(0.0f, h.fraction * step - kGap);
             const Vec3 raised = slide(self, pos + Vec3{0, up, 0}, across, slopeCos);
             float drop;
-            if (groundBelow(self, raised, up + step, slopeCos, drop)) {
+            const float foot = pos.y - std::max(f.height, 2 * f.radius) / 2;
+            if (groundBelow(self, raised, up + step, slopeCos, drop, foot + step + kGap)) {
                 pos = raised - Vec3{0, drop, 0};
             } else {
                 // Off an edge (or onto ground too steep): walk on flat and fall.

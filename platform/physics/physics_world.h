@@ -188,7 +188,9 @@ private:
     void turn(FirstPersonController& fpc);
     void walk(FirstPersonController& fpc, float dt);
     Vec3 slide(const Entry& self, Vec3 from, Vec3 motion, float slopeCos, bool* hitWall = nullptr);
-    bool groundBelow(const Entry& self, Vec3 at, float reach, float slopeCos, float& drop);
+    // Walkable ground within `reach` below the capsule at `at`, met no higher than
+    // `highest` (m, world); `drop` is how far down it is.
+    bool groundBelow(const Entry& self, Vec3 at, float reach, float slopeCos, float& drop, float highest = 1e30f);
 
     // Contacts
     void collect(int slot, bool bodyPass);

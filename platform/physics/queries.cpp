@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/physics/physics_world.h"
 
 namespace ph {
@@ -32,7 +34,11 @@ bool contains(const Entry& e, const btVector3& world) {
 
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
     RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), w(w), mask(mask), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), w(w), mask(mask), triggers(triggers) {
+        // Bullet's default ray test against rounded shapes is off by up to 4 mm on a
+        // capsule's side; the GJK cast is exact there, and the same on boxes.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
