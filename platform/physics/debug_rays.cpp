@@ -29,7 +29,7 @@ void DebugRays::add(const World& world, Vec3 origin, Vec3 direction, Colour colo
 void DebugRays::expire(const World& world) {
     if (rays_.empty()) return;
     const TimeState& t = world.time();
-    std::erase_if(rays_, [&](const DebugRay& r) { return r.frame < t.frame && r.until + kDueTolerance < t.unscaled; });
+    std::erase_if(rays_, [&](const DebugRay& r) { return r.frame < t.frame && t.unscaled + kDueTolerance >= r.until; });
 }
 
 void drawRayInView(World& world, Vec3 origin, Vec3 direction, Colour colour, float duration) {

@@ -15,7 +15,7 @@ struct DebugRay {
     Vec3 origin;      // m, world
     Vec3 direction;   // m: the ray's whole extent (its length is the drawn length)
     Colour colour;
-    double until = 0;     // unscaled s: shown through this time (0 s: its own frame only)
+    double until = 0;     // unscaled s: shown until this time is reached (0: its own frame only)
     uint64_t frame = 0;   // the frame it was drawn in
 };
 
