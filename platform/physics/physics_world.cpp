@@ -590,7 +590,11 @@ void PhysicsWorld::push(int slot) {
         return;
     }
     btRigidBody& r = *e.own;
-    r.setWorldTransform(btTransform(toBt(rot), toBt(pos + rot * e.offset)));
+    const btTransform t(toBt(rot), toBt(pos + rot * e.offset));
+    // A mark without a change (set to where it was) must not touch the broadphase: an
+    // update takes the proxy out of its settled tree.
+    if (t == r.getWorldTransform()) return;
+    r.setWorldTransform(t);
     // Sleeping statics are not refreshed by Bullet; queries before the next step need
     // the others' bounds too.
     bt_->updateSingleAabb(&r);
