@@ -31,11 +31,9 @@ float touchDistance(const Entry& a, const Entry& b) {
 // Finds what one collider touches. Each pair is tested once: a body's shape after each
 // sub-step against everything but lower-numbered shapes; the other movers after the
 // step against statics and higher-numbered movers.
-class ContactCollector : public btCollisionWorld::ContactResultCallback, public btCollisionWorld::ConvexResultCallback {
+class ContactCollector : public btCollisionWorld::ConvexResultCallback, public btBroadphaseAabbCallback {
 public:
-    ContactCollector(PhysicsWorld& w, int slot, bool bodyPass) : w_(w), slot_(slot), bodyPass_(bodyPass) {
-        m_closestDistanceThreshold = FirstPersonController::kSkin;
-    }
+    ContactCollector(PhysicsWorld& w, int slot, bool bodyPass) : w_(w), slot_(slot), bodyPass_(bodyPass) {}
 
     bool wants(const btCollisionObject* co) const {
         const int other = co->getUserIndex();
@@ -51,38 +49,68 @@ public:
         return e.side == Side::Static || slot_ < other;
     }
 
-    // Both tests ask this one.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return wants(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    // Everything whose bounds come within the skin of the collider's own: the
+    // broadphase's bounds are not widened for sleeping statics, so ours is.
+    void scan() {
+        const btCollisionObject* self = w_.entries_[size_t(slot_)].co;
+        btVector3 lo, hi;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+        const btVector3 reach(FirstPersonController::kSkin, FirstPersonController::kSkin, FirstPersonController::kSkin);
+        w_.bt_->getBroadphase()->aabbTest(lo - reach, hi + reach, *this);
     }
 
-    // contactTest
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        const btCollisionObject* self = w_.entries_[size_t(slot_)].co;
-        const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-        const int o = other->getUserIndex();
-        if (cp.getDistance() <= touchDistance(w_.entries_[size_t(slot_)], w_.entries_[size_t(o)])) add(o);
-        return 0;
+    // The broadphase's candidates: the closest distance of each, against its threshold.
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!wants(other)) return true;
+        const Entry& a = w_.entries_[size_t(slot_)];
+        const Entry& b = w_.entries_[size_t(other->getUserIndex())];
+        const float reach = touchDistance(a, b);
+        btCollisionObjectWrapper wa(nullptr, a.co->getCollisionShape(), a.co, a.co->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wb(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
+        btDispatcher& d = *w_.bt_->getDispatcher();
+        btCollisionAlgorithm* algo = d.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algo) return true;
+        Closest closest(&wa, &wb);
+        closest.m_closestPointDistanceThreshold = reach;
+        algo->processCollision(&wa, &wb, w_.bt_->getDispatchInfo(), &closest);
+        algo->~btCollisionAlgorithm();
+        d.freeCollisionAlgorithm(algo);
+        if (closest.found && closest.distance <= reach) add(other->getUserIndex());
+        return true;
     }
 
     // convexSweepTest: every collider the path crosses, not only the first, so the
     // closest-hit fraction stays at 1.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return wants(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         add(r.m_hitCollisionObject->getUserIndex());
         return 1;
     }
 
 private:
+    // Keeps the smallest distance the narrow phase reports for a pair.
+    struct Closest : btManifoldResult {
+        Closest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            if (!found || depth < distance) distance = float(depth);
+            found = true;
+        }
+        bool found = false;
+        float distance = 0;
+    };
+
     void add(int other) {
         if (other == last_) return;
         last_ = other;
         const Entry& a = w_.entries_[size_t(slot_)];
         const Entry& b = w_.entries_[size_t(other)];
+        const bool trigger = a.trigger || b.trigger;
         TouchPair p;
-        p.trigger = a.trigger || b.trigger;
-        if (a.serial < b.serial) p = {a.serial, b.serial, slot_, other, p.trigger};
-        else p = {b.serial, a.serial, other, slot_, p.trigger};
+        if (a.serial < b.serial) p = {a.serial, b.serial, slot_, other, trigger};
+        else p = {b.serial, a.serial, other, slot_, trigger};
         w_.touched_.push_back(p);
     }
 
@@ -93,10 +121,9 @@ private:
 };
 
 void PhysicsWorld::collect(int slot, bool bodyPass) {
-    const Entry& e = entries_[size_t(slot)];
-    if (!e.co) return;
+    if (!entries_[size_t(slot)].co) return;
     ContactCollector cb(*this, slot, bodyPass);
-    bt_->contactTest(e.co, static_cast<btCollisionWorld::ContactResultCallback&>(cb));
+    cb.scan();
 }
 
 void PhysicsWorld::sweepTriggerBody(Body& b) {
@@ -104,7 +131,7 @@ void PhysicsWorld::sweepTriggerBody(Body& b) {
     const btTransform& to = b.bt->getWorldTransform();
     if ((to.getOrigin() - b.before.getOrigin()).length2() < 1e-8f) return;
     ContactCollector cb(*this, b.shapeSlot, true);
-    bt_->convexSweepTest(e.shape.get(), b.before, to, static_cast<btCollisionWorld::ConvexResultCallback&>(cb));
+    bt_->convexSweepTest(e.shape.get(), b.before, to, cb);
 }
 
 void PhysicsWorld::report() {
