@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
 
 namespace ph {
@@ -76,7 +78,21 @@ Vec3 Camera::worldToViewportPoint(Vec3 w) const {
     return {(x + 1) * 0.5f, (y + 1) * 0.5f, local.z};
 }
 
+void Camera::checkContent(ClassCheck& check) const {
+    auto num = [](float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", double(v));
+        return std::string(buf);
+    };
+    if (!(fieldOfView > 0 && fieldOfView < 180)) check.fail("fieldOfView", "must be between 0 and 180 degrees, got " + num(fieldOfView));
+    if (!(near > 0)) check.fail("near", "must be above 0, got " + num(near));
+    else if (!(far > near)) check.fail("far", "must be beyond near (" + num(near) + "), got " + num(far));
+    if (!(viewport.width > 0 && viewport.height > 0))
+        check.fail("viewport", "width and height must be above 0, got " + num(viewport.width) + " x " + num(viewport.height));
+}
+
 PH_RECORD(ViewportRect, PH_FIELD(x), PH_FIELD(y), PH_FIELD(width), PH_FIELD(height));
-PH_COMPONENT(Camera, PH_FIELD(fieldOfView), PH_FIELD(near), PH_FIELD(far), PH_FIELD(depth), PH_FIELD(viewport));
+PH_COMPONENT(Camera, PH_FIELD(fieldOfView), PH_FIELD(near), PH_FIELD(far), PH_FIELD(depth), PH_FIELD(viewport),
+             PH_CHECK(checkContent));
 
 }  // namespace ph

@@ -14,6 +14,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 // A rectangle in viewport units: (0, 0) is the bottom-left corner of the screen,
 // (1, 1) the top-right.
 struct ViewportRect {
@@ -50,6 +52,8 @@ public:
     Vec3 worldToViewportPoint(Vec3 world) const;
     // Width over height of the viewport on the world's screen.
     float aspect() const;
+
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

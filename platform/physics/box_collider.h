@@ -4,10 +4,14 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class BoxCollider : public Collider {
 public:
     // --- scene-set ---------------------------------------------------------
     Vec3 size{1, 1, 1};  // m, > 0 each: the full extents along the object's axes
+
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

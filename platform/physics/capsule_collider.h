@@ -4,6 +4,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 enum class CapsuleAxis { X, Y, Z };
 
 class CapsuleCollider : public Collider {
@@ -12,6 +14,8 @@ public:
     float radius = 0.5f;            // m, > 0
     float height = 2;               // m, >= 2 × radius: end to end, caps included
     CapsuleAxis axis = CapsuleAxis::Y;  // the object axis it runs along
+
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

@@ -20,6 +20,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 class FirstPersonController : public Collider {
 public:
     static constexpr float kSkin = 0.02f;  // m: solids this close count as touched
@@ -49,6 +51,8 @@ public:
 
     // --- lifecycle ---------------------------------------------------------
     void start() override;
+
+    void checkContent(ClassCheck& check) const;
 
 private:
     friend class PhysicsWorld;

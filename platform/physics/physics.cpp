@@ -42,12 +42,12 @@ Physics::~Physics() {
         w.namedValues().withdraw(n);
 }
 
-bool Physics::raycast(const Ray& ray, float maxDistance, RayHit& hit, uint32_t layerMask) {
-    return impl_->raycast(ray.origin, ray.direction, maxDistance, layerMask, queriesHitTriggers_, hit);
+bool Physics::raycast(const Ray& ray, float maxDistance, RayHit& hit, LayerMask layerMask) {
+    return impl_->raycast(ray.origin, ray.direction, maxDistance, layerMask.bits, queriesHitTriggers_, hit);
 }
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, uint32_t layerMask) {
-    return impl_->raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers_, hit);
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask layerMask) {
+    return impl_->raycast(origin, direction, maxDistance, layerMask.bits, queriesHitTriggers_, hit);
 }
 
 Ray Physics::centreRay(const Camera& camera) { return camera.viewportPointToRay({0.5f, 0.5f}); }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/ray.h"
 #include "platform/core/service.h"
@@ -41,7 +42,7 @@ class FirstPersonController;
 class PhysicsWorld;
 
 // Every layer but 2 ("Ignore Raycast").
-inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+inline constexpr LayerMask kDefaultRaycastLayers = LayerMask::allBut({2});
 
 struct RayHit {
     Collider* collider = nullptr;  // the nearest collider hit
@@ -65,9 +66,9 @@ public:
     // The nearest collider along the ray within maxDistance (m, >= 0) on a layer of
     // `layerMask`. A collider containing the origin is not hit; triggers only when
     // queriesHitTriggers() is on. False, and `hit` untouched, when nothing is hit.
-    bool raycast(const Ray& ray, float maxDistance, RayHit& hit, uint32_t layerMask = kDefaultRaycastLayers);
+    bool raycast(const Ray& ray, float maxDistance, RayHit& hit, LayerMask layerMask = kDefaultRaycastLayers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
-                 uint32_t layerMask = kDefaultRaycastLayers);
+                 LayerMask layerMask = kDefaultRaycastLayers);
     // The ray through the centre of a camera's view, from its near plane.
     static Ray centreRay(const Camera& camera);
 

@@ -1,6 +1,8 @@
 #include "platform/physics/rigid_body.h"
 
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
+#include "platform/physics/checks.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
@@ -38,7 +40,12 @@ void RigidBody::onDisable() {
     if (PhysicsWorld* w = physicsOf(*this)) w->bodyGone(*this);
 }
 
+void RigidBody::checkContent(ClassCheck& check) const {
+    if (!isKinematic && !(mass > 0)) check.fail("mass", "must be above 0 on a body that is not kinematic, got " + shortNumber(mass));
+    if (!(drag >= 0)) check.fail("drag", "must be 0 or more, got " + shortNumber(drag));
+}
+
 PH_COMPONENT(RigidBody, PH_FIELD(mass), PH_FIELD(isKinematic), PH_FIELD(useGravity), PH_FIELD(continuous),
-             PH_FIELD(drag), PH_FIELD(freezeRotation));
+             PH_FIELD(drag), PH_FIELD(freezeRotation), PH_CHECK(checkContent));
 
 }  // namespace ph

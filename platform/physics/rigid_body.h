@@ -9,6 +9,8 @@
 
 namespace ph {
 
+class ClassCheck;
+
 // How addForce's vector acts on the body.
 enum class ForceMode {
     Force,           // N, spread over the next physics step
@@ -39,6 +41,8 @@ public:
     // --- lifecycle ---------------------------------------------------------
     void onEnable() override;
     void onDisable() override;
+
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

@@ -65,7 +65,7 @@ struct PhysicsScene {
         return *c;
     }
     // The name of what a ray hits, or "" for nothing.
-    std::string hitName(Vec3 origin, Vec3 dir, float len, uint32_t mask = kDefaultRaycastLayers) {
+    std::string hitName(Vec3 origin, Vec3 dir, float len, LayerMask mask = kDefaultRaycastLayers) {
         RayHit h;
         return physics().raycast(origin, dir, len, h, mask) ? h.object->name() : "";
     }

@@ -242,7 +242,7 @@ TEST(Player, ATeleportMovesTheCapsuleAtOnceAndVolumesReportInThatFramesStep) {
     p.s.frames(2);  // frames 2, 3
     EXPECT_EQ(p.s.hitName({10, 1, -3}, {0, 0, 1}, 5), "");
     p.s.frames(1);  // 4
-    EXPECT_EQ(p.s.hitName({10, 0.5f, -3}, {0, 0, 1}, 5, ~0u), "Player") << "the capsule is there at once";
+    EXPECT_EQ(p.s.hitName({10, 0.5f, -3}, {0, 0, 1}, 5, LayerMask::all()), "Player") << "the capsule is there at once";
     p.s.frames(5);  // 5 to 8
     EXPECT_EQ(gContacts, (ContactLog{"Player: trigger enter Zone @4", "Zone: trigger enter Player @4",
                                      "Player: trigger exit Zone @8", "Zone: trigger exit Player @8"}));

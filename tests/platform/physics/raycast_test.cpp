@@ -29,15 +29,15 @@ TEST(Raycast, LengthAndMaskDecideWhatIsHit) {
     struct Case {
         const char* what;
         float length;
-        uint32_t mask;
+        LayerMask mask;
         const char* hit;
     } cases[] = {
         {"short of the first wall", 4.8f, kDefaultRaycastLayers, ""},
         {"just reaching the first wall", 4.95f, kDefaultRaycastLayers, "Near"},
-        {"the first wall's layer masked out", 20, ~(1u << 8), "Far"},
-        {"only the far wall's layer", 20, 1u << 9, "Far"},
-        {"a layer neither wall is on", 20, 1u << 3, ""},
-        {"both layers", 20, (1u << 8) | (1u << 9), "Near"},
+        {"the first wall's layer masked out", 20, LayerMask::allBut({8}), "Far"},
+        {"only the far wall's layer", 20, LayerMask::of({9}), "Far"},
+        {"a layer neither wall is on", 20, LayerMask::of({3}), ""},
+        {"both layers", 20, LayerMask::of({8, 9}), "Near"},
     };
     PhysicsScene s(twoWalls());
     for (const Case& c : cases) EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, c.length, c.mask), c.hit) << c.what;
@@ -46,7 +46,7 @@ TEST(Raycast, LengthAndMaskDecideWhatIsHit) {
 TEST(Raycast, DefaultMaskSkipsLayerTwo) {
     PhysicsScene s(twoWalls("\"layer\": 2"));
     EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, 20), "Far");
-    EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, 20, ~0u), "Near");
+    EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, 20, LayerMask::all()), "Near");
 }
 
 TEST(Raycast, TriggersOnlyWhenTheGlobalSettingSaysSo) {
