@@ -133,6 +133,9 @@ public:
     bool staticPenetration(const Entry& self, Vec3 at, Vec3& push);
 
     // --- the frame -------------------------------------------------------------------
+    // Applies the look input the controller has gathered: its body's yaw and camera's
+    // pitch, as the input step does (scripts turn it at once with it).
+    void turn(FirstPersonController& fpc);
     void input();           // look turns the controllers' views
     void motion(float dt);  // the controllers walk and fall
     void step(float dt);    // bodies, then the step's enters and exits
@@ -185,7 +188,6 @@ private:
     bool reportBad(bool& reported, const Object& o, const char* what);
 
     // The first-person controllers (controller_motion.cpp)
-    void turn(FirstPersonController& fpc);
     void walk(FirstPersonController& fpc, float dt);
     Vec3 slide(const Entry& self, Vec3 from, Vec3 motion, float slopeCos, bool* hitWall = nullptr);
     // Walkable ground within `reach` below the capsule at `at`, met no higher than
