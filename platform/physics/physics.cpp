@@ -67,7 +67,6 @@ void Physics::input(World& world) {
 
 void Physics::motion(World&, float dt) { impl_->motion(dt); }
 void Physics::physics(World&, float dt) { impl_->step(dt); }
-void Physics::objectDestroyed(Object& o) { impl_->objectDestroyed(o); }
 
 PH_SERVICE(Physics, Physics);
 

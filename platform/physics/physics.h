@@ -99,7 +99,6 @@ public:
     void input(World&) override;
     void motion(World&, float dt) override;
     void physics(World&, float dt) override;
-    void objectDestroyed(Object&) override;
 
 private:
     std::unique_ptr<PhysicsWorld> impl_;

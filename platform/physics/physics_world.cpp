@@ -117,11 +117,6 @@ void PhysicsWorld::ownerChanged(Object& o) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::objectDestroyed(Object&) {
-    // Its colliders and bodies left through their disable callbacks; the pending
-    // references read as absent now.
-}
-
 // --- sorting colliders -----------------------------------------------------------
 
 bool PhysicsWorld::wantsBody(const RigidBody& rb) const {
@@ -522,22 +517,21 @@ void PhysicsWorld::sync() {
 }
 
 void PhysicsWorld::sortStructure() {
-    {
-        structureDirty_ = false;
-        for (size_t i = 0; i < bodies_.size(); ++i)
-            if (bodies_[i].rb && !wantsBody(*bodies_[i].rb)) dropBody(int(i));
-        for (RigidBody* rb : rigidBodies_)
-            if (wantsBody(*rb) && bodyFor(*rb) < 0) makeBody(*rb);
-        for (size_t i = 0; i < resort_.size(); ++i)
-            if (Object* o = resort_[i].get()) reclassify(*o);
-        resort_.clear();
-        for (size_t i = 0; i < pending_.size(); ++i) {
-            Collider* c = pending_[i].get();
-            if (c && c->isActiveAndEnabled() && c->physicsSlot < 0) build(*c);
-        }
-        pending_.clear();
-        assignBodyShapes();
+    structureDirty_ = false;
+    // Bodies first, so the colliders sorted next find theirs.
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].rb && !wantsBody(*bodies_[i].rb)) dropBody(int(i));
+    for (RigidBody* rb : rigidBodies_)
+        if (wantsBody(*rb) && bodyFor(*rb) < 0) makeBody(*rb);
+    for (size_t i = 0; i < resort_.size(); ++i)
+        if (Object* o = resort_[i].get()) reclassify(*o);
+    resort_.clear();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Collider* c = pending_[i].get();
+        if (c && c->isActiveAndEnabled() && c->physicsSlot < 0) build(*c);
     }
+    pending_.clear();
+    assignBodyShapes();
 }
 
 void PhysicsWorld::pushMoves() {

@@ -113,7 +113,6 @@ public:
     void bodyLive(RigidBody& rb);
     void bodyGone(RigidBody& rb);
     void ownerChanged(Object& o);
-    void objectDestroyed(Object& o);
 
     // --- bodies ------------------------------------------------------------------
     Vec3 bodyVelocity(const RigidBody& rb);
