@@ -31,6 +31,21 @@ enum : int {
 // 0.04 m, Bullet's default margin, rounds a box's edges; a thin box gets a thinner one.
 constexpr float kBoxMargin = 0.04f;
 
+// A free slot of `items` (a fresh, default one), reusing a freed one first.
+template <class T>
+int takeSlot(std::vector<T>& items, std::vector<int>& freed) {
+    int slot;
+    if (!freed.empty()) {
+        slot = freed.back();
+        freed.pop_back();
+    } else {
+        slot = int(items.size());
+        items.emplace_back();
+    }
+    items[size_t(slot)] = T{};
+    return slot;
+}
+
 float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 }  // namespace
@@ -187,16 +202,8 @@ bool PhysicsWorld::makeShape(Entry& e, Vec3 scale) {
 }
 
 void PhysicsWorld::build(Collider& c) {
-    int slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = int(entries_.size());
-        entries_.emplace_back();
-    }
+    const int slot = takeSlot(entries_, freeSlots_);
     Entry& e = entries_[size_t(slot)];
-    e = Entry{};
     e.collider = &c;
     e.controller = dynamic_cast<FirstPersonController*>(&c);
     e.trigger = c.isTrigger && !e.controller;
@@ -328,16 +335,8 @@ int PhysicsWorld::bodyFor(const RigidBody& rb) const {
 }
 
 void PhysicsWorld::makeBody(RigidBody& rb) {
-    int index;
-    if (!freeBodies_.empty()) {
-        index = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        index = int(bodies_.size());
-        bodies_.emplace_back();
-    }
+    const int index = takeSlot(bodies_, freeBodies_);
     Body& b = bodies_[size_t(index)];
-    b = Body{};
     b.rb = &rb;
     b.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.empty.get(), btVector3(1, 1, 1));
