@@ -57,6 +57,12 @@ size_t Physics::colliderCount() const { return impl_->colliderCount(); }
 size_t Physics::bodyCount() const { return impl_->bodyCount(); }
 const std::vector<FirstPersonController*>& Physics::controllers() const { return impl_->controllers(); }
 
+bool Physics::isStatic(const Collider& c) {
+    impl_->sync();
+    const Entry* e = impl_->entryOf(c);
+    return e && e->side == Side::Static;
+}
+
 void Physics::ownerChanged(Object& o) { impl_->ownerChanged(o); }
 void Physics::setAgentTest(bool (*isAgent)(const Object&)) { PhysicsWorld::agentTest = isAgent; }
 

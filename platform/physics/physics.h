@@ -87,6 +87,10 @@ public:
     // The first-person controllers enabled on active objects, in creation order.
     const std::vector<FirstPersonController*>& controllers() const;
 
+    // Whether `c` takes part as a static (no RigidBody, controller or agent on its
+    // object or an ancestor); false when it takes no part. For the navigation mesh.
+    bool isStatic(const Collider& c);
+
     // --- for components of this service and the navigation agents ---------------
     // A RigidBody, controller or agent came, went or changed on `o`: its subtree's
     // colliders are sorted again (static or not, which body) before the next query.

@@ -171,5 +171,24 @@ TEST(Contacts, FastTriggerBodyReportsEachColliderItsSweptPathCrosses) {
     }
 }
 
+// Stands in for a navigation agent: the navigation service tells physics what one is.
+class PtAgent : public Component {};
+PH_COMPONENT(PtAgent);
+
+TEST(Contacts, AnAgentsCollidersPairWithTriggersAndAreNotStatic) {
+    Physics::setAgentTest([](const Object& o) { return o.getComponent<PtAgent>() != nullptr; });
+    PhysicsScene s(sceneOf({object("Zone", {0, 0, 0}, box({2, 2, 2}, true) + ", " + kRecorder),
+                            object("Wall", {0, 0, 0}, box({1, 1, 1}) + ", " + kRecorder),
+                            "{ \"name\": \"Teacher\", \"position\": [5, 0, 0], \"components\": [ { \"type\": \"PtAgent\" } ], "
+                            "\"children\": [ " + object("Body", {0, 0, 0}, box({0.6f, 1.8f, 0.6f}) + ", " + kRecorder) + " ] }"}));
+    EXPECT_TRUE(s.physics().isStatic(s.get<BoxCollider>("Wall")));
+    EXPECT_FALSE(s.physics().isStatic(s.get<BoxCollider>("Teacher/Body"))) << "an agent on an ancestor counts";
+    s.obj("Teacher").setPosition({0, 0, 0});  // the agent walks into the zone and the wall
+    s.frames(1);
+    EXPECT_EQ(gContacts, (ContactLog{"Zone: trigger enter Body @1", "Body: trigger enter Zone @1"}))
+        << "an agent pairs with triggers; agent and wall are two solids without a simulated body";
+    Physics::setAgentTest(nullptr);
+}
+
 }  // namespace
 }  // namespace ph::test
