@@ -3,42 +3,105 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "platform/physics/physics_world.h"
 
 namespace ph {
 
 namespace {
 
-bool insideBox(const btVector3& lo, const btVector3& hi, const btVector3& p) {
-    return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() && p.z() <= hi.z();
+constexpr float kFirstRayLeg = 4;  // m
+
+// Where a ray (origin o, unit direction d, both in the shape's own axes) enters the
+// shape: the distance t >= 0 and the outward normal there. The shapes exactly as their
+// colliders say (a box's edges sharp), and much cheaper than Bullet's general cast.
+bool enterBox(const btVector3& o, const btVector3& d, const Vec3& half, float& t, btVector3& n) {
+    const float h[3] = {half.x, half.y, half.z};
+    float tmin = 0, tmax = 1e30f;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float oi = float(o[i]), di = float(d[i]);
+        if (std::fabs(di) < 1e-12f) {
+            if (std::fabs(oi) > h[i]) return false;
+            continue;
+        }
+        const float inv = 1 / di;
+        float t1 = (-h[i] - oi) * inv, t2 = (h[i] - oi) * inv;
+        float s = -1;  // entering through the -h face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // the origin is inside: not a hit
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
 }
 
-// Whether the world point lies in the entry's shape (its surface counts as inside).
-bool contains(const Entry& e, const btVector3& world) {
-    const btVector3 p = e.co->getWorldTransform().invXform(world);
-    const ShapeDims& d = e.dims;
-    switch (d.type) {
-        case ShapeDims::Box:
-            return std::fabs(p.x()) <= d.half.x && std::fabs(p.y()) <= d.half.y && std::fabs(p.z()) <= d.half.z;
-        case ShapeDims::Sphere: return p.length2() <= d.radius * d.radius;
-        case ShapeDims::Capsule: {
-            btVector3 q = p;
-            q[d.axis] -= std::clamp(float(p[d.axis]), -d.halfLine, d.halfLine);
-            return q.length2() <= d.radius * d.radius;
+bool enterSphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+    const float b = float(o.dot(d));
+    const float c = float(o.length2()) - r * r;
+    if (c <= 0 || b > 0) return false;  // inside, or moving away
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool enterCapsule(const btVector3& o, const btVector3& d, const ShapeDims& s, float& t, btVector3& n) {
+    // Inside the capsule (its middle too, where neither test below would see it): no hit.
+    btVector3 fromAxis = o;
+    fromAxis[s.axis] -= std::clamp(float(o[s.axis]), -s.halfLine, s.halfLine);
+    if (fromAxis.length2() <= s.radius * s.radius) return false;
+    bool hit = false;
+    // The side: a cylinder around the axis, between the caps.
+    btVector3 o2 = o, d2 = d;
+    o2[s.axis] = 0;
+    d2[s.axis] = 0;
+    const float a = float(d2.length2());
+    if (a > 1e-12f) {
+        const float b = float(o2.dot(d2)), c = float(o2.length2()) - s.radius * s.radius;
+        const float disc = b * b - a * c;
+        if (c > 0 && b < 0 && disc >= 0) {
+            const float tc = (-b - std::sqrt(disc)) / a;
+            const float along = float(o[s.axis] + d[s.axis] * tc);
+            if (std::fabs(along) <= s.halfLine) {
+                t = tc;
+                n = (o2 + d2 * tc) / s.radius;
+                hit = true;
+            }
         }
     }
-    return false;
+    // The caps: spheres at each end of the axis.
+    for (float end : {-s.halfLine, s.halfLine}) {
+        btVector3 c(0, 0, 0);
+        c[s.axis] = end;
+        float tc;
+        btVector3 nc;
+        if (enterSphere(o - c, d, s.radius, tc, nc) && (!hit || tc < t)) {
+            t = tc;
+            n = nc;
+            hit = true;
+        }
+    }
+    return hit;
 }
 
-struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), w(w), mask(mask), triggers(triggers) {
-        // Bullet's default ray test against rounded shapes is off by up to 4 mm on a
-        // capsule's side; the GJK cast is exact there, and the same on boxes.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+// One leg of a ray: Bullet's broadphase finds the colliders whose bounds it crosses,
+// and this tests each exactly, keeping the nearest. Distances run from the ray's origin.
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    RayQuery(const PhysicsWorld& w, const btVector3& origin, const btVector3& dir, uint32_t mask, bool triggers)
+        : w(w), origin(origin), dir(dir), mask(mask), triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -47,13 +110,34 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
         const Entry& e = w.entries()[size_t(slot)];
         if (!e.collider || (e.trigger && !triggers)) return false;
         if (!(mask >> e.collider->object().layer() & 1u)) return false;
-        // A collider that holds the origin is not hit: the ray starts inside it.
-        return !(insideBox(proxy->m_aabbMin, proxy->m_aabbMax, m_rayFromWorld) && contains(e, m_rayFromWorld));
+        // In the shape's own axes: a collider that holds the origin is not hit.
+        const btTransform& x = co->getWorldTransform();
+        const btVector3 o = x.invXform(origin);
+        const btVector3 d = x.getBasis().transpose() * dir;
+        float t = 0;
+        btVector3 n;
+        bool entered = false;
+        switch (e.dims.type) {
+            case ShapeDims::Box: entered = enterBox(o, d, e.dims.half, t, n); break;
+            case ShapeDims::Sphere: entered = enterSphere(o, d, e.dims.radius, t, n); break;
+            case ShapeDims::Capsule: entered = enterCapsule(o, d, e.dims, t, n); break;
+        }
+        if (entered && t < best) {
+            best = t;
+            bestSlot = slot;
+            normal = x.getBasis() * n;
+        }
+        return false;  // tested here: Bullet's own cast is not needed
     }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
 
     const PhysicsWorld& w;
+    btVector3 origin, dir;
     uint32_t mask;
     bool triggers;
+    mutable float best = 1e30f;  // m from the origin
+    mutable int bestSlot = -1;
+    mutable btVector3 normal{0, 0, 0};
 };
 
 // The nearest solid the controller's capsule runs into; surfaces it leaves are not hits,
@@ -117,16 +201,26 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     if (!isFinite(origin) || !isFinite(dir) || length(dir) == 0 || !(maxDistance > 0)) return false;
     const float len = std::min(maxDistance, Physics::kMaxRayLength);
     sync();
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-    RayQuery q(*this, from, to, layerMask, triggers);
-    bt_->rayTest(from, to, q);
-    if (!q.hasHit()) return false;
-    const Entry& e = entries_[size_t(q.m_collisionObject->getUserIndex())];
+    // Bullet's broadphase hands over every collider whose bounds the whole ray
+    // crosses, nearest or not. Cast in legs of growing length instead (4 m, then 8,
+    // 16, ...): the first leg with a hit holds the nearest one, and what lies beyond it
+    // is never tested. A collider reaching back into an earlier leg was tested there.
+    RayQuery q(*this, toBt(origin), toBt(dir), layerMask, triggers);
+    float near = 0, leg = kFirstRayLeg;
+    while (near < len && q.bestSlot < 0) {
+        const float far = std::min(len, near + leg);
+        bt_->rayTest(toBt(origin + dir * near), toBt(origin + dir * far), q);
+        if (q.best > far) q.bestSlot = -1;  // beyond this leg (and maybe beyond the ray): look on
+        near = far;
+        leg *= 2;
+    }
+    if (q.bestSlot < 0 || q.best > len) return false;
+    const Entry& e = entries_[size_t(q.bestSlot)];
     hit.collider = e.collider;
     hit.object = &e.collider->object();
-    hit.distance = float(q.m_closestHitFraction) * len;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = normalized(fromBt(q.m_hitNormalWorld));
+    hit.distance = q.best;
+    hit.point = origin + dir * q.best;
+    hit.normal = normalized(fromBt(q.normal));
     return true;
 }
 

@@ -88,6 +88,10 @@ TEST(Raycast, ShapesTakeTheirObjectsRotationScaleAndCentre) {
         {"a capsule along y, from the side", object("B", {0, 0, 0}, "{ \"type\": \"CapsuleCollider\", \"radius\": 0.3, \"height\": 1.8 }"), {-5, 0, 0}, {1, 0, 0}, 4.7f},
         {"a parent's offset", "{ \"name\": \"P\", \"position\": [0, 0, 3], \"children\": [" + object("B", {0, 0, 1}, box({1, 1, 1})) + "] }", {0, 0, 0}, {0, 0, 1}, 3.5f},
         {"past the box's side", object("B", {0, 0, 0}, box({1, 1, 1})), {0, 0.6f, -5}, {0, 0, 1}, -1},
+        {"grazing a corner", object("B", {0, 0, 0}, box({1, 1, 1})), {0.49f, 0.49f, -5}, {0, 0, 1}, 4.5f},
+        {"1 cm past a wall's end", object("B", {0, 0, 0}, box({0.2f, 3, 3.4f})), {0.11f, 0, 1.71f}, {-1, 0, 0.0285f}, -1},
+        {"a capsule's cap, end on", object("B", {0, 0, 0}, "{ \"type\": \"CapsuleCollider\", \"radius\": 0.3, \"height\": 1.8 }"), {0, -5, 0}, {0, 1, 0}, 4.1f},
+        {"a capsule's cap, off its axis", object("B", {0, 0, 0}, "{ \"type\": \"CapsuleCollider\", \"radius\": 0.3, \"height\": 1.8 }"), {0.18f, 5, 0}, {0, -1, 0}, 4.16f},
     };
     for (const Case& c : cases) {
         PhysicsScene s(sceneOf({c.object}));
@@ -97,7 +101,7 @@ TEST(Raycast, ShapesTakeTheirObjectsRotationScaleAndCentre) {
             EXPECT_FALSE(hit) << c.what;
         } else {
             ASSERT_TRUE(hit) << c.what;
-            EXPECT_NEAR(h.distance, c.distance, 2e-3f) << c.what;
+            EXPECT_NEAR(h.distance, c.distance, 1e-4f) << c.what;
         }
     }
 }
