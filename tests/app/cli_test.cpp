@@ -98,6 +98,8 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
+        {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},
+        {"infinite seconds", headless({"--seconds", "inf"}), 2, "--seconds: inf s at 60 fps"},
         {"a bad --screen", headless({"--screen", "1920by1080"}), 2, "--screen takes WIDTHxHEIGHT"},
         {"a bad --store", headless({"--store", "Level"}), 2, "--store takes KEY=VALUE"},
         {"an unknown scene", headless({"--scene", "Attic"}), 2, "no scene \"Attic\" in the build list"},
@@ -120,6 +122,12 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
          "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
+        {"a texture that does not decode",
+         {"--headless", "--memory-store", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 4,
+         "broken/assets/textures/Notes.png: does not decode as a texture: not a PNG or JPEG image"},
+        {"check lists a material naming a missing texture",
+         {"check", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 1,
+         "Lawn.material.json:3: mainTexture: no texture \"textures/Gras\""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
