@@ -125,6 +125,20 @@ TEST(Bodies, DragFreezeRotationAndGravityFollowTheirFields) {
     EXPECT_LT(rb.velocity().y, 0);
 }
 
+TEST(Bodies, AFastContinuousBodyStopsAtAThinWall) {
+    // A 0.1 m ball at 40 m/s moves 0.67 m a step: without swept detection it can jump a
+    // 5 cm wall between two steps.
+    for (bool continuous : {true, false}) {
+        PhysicsScene s(sceneOf({object("Wall", {0, 0, 5.3f}, box({4, 4, 0.05f})),
+                                ball(std::string(", \"useGravity\": false, \"continuous\": ") + (continuous ? "true" : "false"),
+                                     {0, 0, 0})}));
+        s.get<RigidBody>("Ball").setVelocity({0, 0, 40});
+        s.frames(30);
+        if (continuous) EXPECT_LT(s.obj("Ball").position().z, 5.3f);
+        else EXPECT_GT(s.obj("Ball").position().z, 5.3f) << "the case continuous detection is for";
+    }
+}
+
 TEST(Bodies, NonFiniteWritesAreLoggedOnceAndTheBodyKeepsItsState) {
     PhysicsScene s(sceneOf({ball(", \"useGravity\": false")}));
     Trace trace;

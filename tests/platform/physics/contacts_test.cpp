@@ -171,6 +171,20 @@ TEST(Contacts, FastTriggerBodyReportsEachColliderItsSweptPathCrosses) {
     }
 }
 
+TEST(Contacts, AStaticMovedUnderABodyPairsWithTriggersFromTheNextStep) {
+    PhysicsScene s(sceneOf({object("Zone", {0, 0, 0}, box({2, 2, 2}, true) + ", " + kRecorder),
+                            object("Crate", {0, 0, 0}, box({0.5f, 0.5f, 0.5f}) + ", " + kRecorder),
+                            object("Cart", {5, 0, 0}, "{ \"type\": \"RigidBody\", \"isKinematic\": true }")}));
+    s.frames(2);
+    EXPECT_TRUE(gContacts.empty()) << "two statics";
+    s.obj("Crate").setParent(&s.obj("Cart"));  // keeps its place, now goes with the cart
+    s.frames(1);
+    EXPECT_EQ(gContacts, (ContactLog{"Zone: trigger enter Crate @3", "Crate: trigger enter Zone @3"}));
+    s.obj("Cart").setPosition({10, 0, 0});
+    s.frames(1);
+    EXPECT_EQ(gContacts.back(), "Crate: trigger exit Zone @4");
+}
+
 // Stands in for a navigation agent: the navigation service tells physics what one is.
 class PtAgent : public Component {};
 PH_COMPONENT(PtAgent);

@@ -85,6 +85,16 @@ TEST(Player, WallsStopItAndItSlidesAlongThem) {
     }
 }
 
+TEST(Player, AStaticMovedOntoItPushesItOut) {
+    // A door swung into the player by its clip: the player ends beside it, not inside.
+    Player p(playerScene({object("Door", {0, 1, 3}, box({2, 2, 0.1f}))}));
+    p.s.obj("Door").setPosition({0, 1, 0.2f});
+    p.s.frames(2);
+    EXPECT_GE(std::fabs(p.at().z - 0.2f), 0.05f + 0.3f - 1e-3f);
+    RayHit h;
+    EXPECT_FALSE(p.s.physics().raycast(p.at(), Vec3{0, 0, 1}, 0.1f, h) && h.object->name() == "Door");
+}
+
 TEST(Player, ClimbsStepsAndStairsButNotWhatIsTooHigh) {
     // `count` steps from z = 1 up toward +z; the last one is a 20 m landing.
     auto stairs = [](int count, float rise, float tread) {
