@@ -29,8 +29,8 @@ bool level(Quat q) {
 
 }  // namespace
 
-void PhysicsWorld::turn(FirstPersonController& f) {
-    const Vec2 look = f.input_.takeLook();
+void PhysicsWorld::turn(FirstPersonController& f, Vec2 extra) {
+    const Vec2 look = f.input_.takeLook() + extra;
     if (f.frozen() || !f.takesInput()) return;  // turns given meanwhile are dropped
     Object& body = f.object();
     Camera* cam = f.viewCamera();
@@ -122,7 +122,7 @@ void PhysicsWorld::walk(FirstPersonController& f, float dt) {
     }
 
     // The wished walk, on the body's heading; no momentum on the ground.
-    const Vec2 m = f.takesInput() ? f.input_.move() : Vec2{};
+    const Vec2 m = f.takesInput() ? f.wishedMove() : Vec2{};
     float yaw, pitch;
     yawPitch(o.rotation() * Vec3{0, 0, 1}, yaw, pitch);
     const float s = std::sin(yaw * kDeg), c = std::cos(yaw * kDeg);

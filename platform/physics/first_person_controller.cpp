@@ -1,6 +1,8 @@
 #include "platform/physics/first_person_controller.h"
 
 #include "platform/content/class_check.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/physics/checks.h"
 #include "platform/physics/rigid_body.h"
 
@@ -21,6 +23,11 @@ bool FirstPersonController::takesInput() const {
     if (!controls.anchor()) return true;  // unset
     const Object* c = controls.get();
     return c && c->activeInHierarchy();
+}
+
+Vec2 FirstPersonController::wishedMove() const {
+    const Input* in = world().service<Input>();
+    return capLength(input_.move() + (in ? in->move() : Vec2{}));
 }
 
 bool FirstPersonController::frozen() const {

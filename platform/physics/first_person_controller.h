@@ -37,7 +37,11 @@ public:
     float pitchLimit = 85;      // degrees, 0..90: how far the camera looks up or down
 
     // --- input -------------------------------------------------------------
+    // Its own move and look, for scripts and code; the input service's (stick, keys,
+    // look pad, mouse) come on top.
     MoveLookInput& input() { return input_; }
+    // The move it walks by: its own and the input service's, no longer than 1.
+    Vec2 wishedMove() const;
     // Whether input applies now: `controls` unset or active.
     bool takesInput() const;
 

@@ -1,29 +1,20 @@
 #pragma once
-// The first-person player's two inputs, as every input source feeds them: script
-// steps now, the on-screen stick, the keys and the mouse later. Move is a held value
-// per source (the sum counts, capped at length 1); look is turns added up until the
-// controller takes them at the frame's input step.
-#include <array>
-#include <cstddef>
-#include <cstdint>
+// The first-person player's own move and look, for script steps and game code. The
+// on-screen stick and look pad, the keys and the mouse come through the input service
+// (platform/input/input.h: Input::move and Input::look); the controller adds the two.
+// Move is a held value; look is turns added up until the controller takes them at the
+// frame's input step.
+#include <cmath>
 
 #include "platform/core/math.h"
 
 namespace ph {
 
-enum class InputSource : uint8_t { Script, Touch, Keyboard, Mouse };
-
 class MoveLookInput {
 public:
-    // x: right, y: forward; each -1..1. Held until the same source sets another value.
-    void setMove(InputSource source, Vec2 move) { move_[size_t(source)] = move; }
-    // The held moves together, no longer than 1.
-    Vec2 move() const {
-        Vec2 sum;
-        for (const Vec2& m : move_) sum = sum + m;
-        const float len2 = sum.x * sum.x + sum.y * sum.y;
-        return len2 > 1 ? sum * (1.0f / std::sqrt(len2)) : sum;
-    }
+    // x: right, y: forward; each -1..1. Held until set again.
+    void setMove(Vec2 move) { move_ = move; }
+    Vec2 move() const { return move_; }
     // degrees: x is yaw (positive turns forward, +z, toward +x), y is pitch (positive
     // looks up). Added to what the controller has not taken yet.
     void addLook(Vec2 degrees) { look_ = look_ + degrees; }
@@ -32,14 +23,16 @@ public:
         look_ = {};
         return l;
     }
-    void clear() {
-        move_ = {};
-        look_ = {};
-    }
 
 private:
-    std::array<Vec2, 4> move_{};
+    Vec2 move_;
     Vec2 look_;
 };
+
+// `v`, no longer than 1.
+inline Vec2 capLength(Vec2 v) {
+    const float len2 = v.x * v.x + v.y * v.y;
+    return len2 > 1 ? v * (1.0f / std::sqrt(len2)) : v;
+}
 
 }  // namespace ph

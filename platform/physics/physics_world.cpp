@@ -7,6 +7,7 @@
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 
 namespace ph {
@@ -613,7 +614,10 @@ void PhysicsWorld::writeBack() {
 // --- the frame ------------------------------------------------------------------------
 
 void PhysicsWorld::input() {
-    for (size_t i = 0; i < controllers_.size(); ++i) turn(*controllers_[i]);
+    // The stick, the look pad and the mouse, fed at the Input point before this.
+    const Input* in = world_.service<Input>();
+    const Vec2 look = in ? in->look() : Vec2{};
+    for (size_t i = 0; i < controllers_.size(); ++i) turn(*controllers_[i], look);
 }
 
 void PhysicsWorld::motion(float dt) {

@@ -134,7 +134,8 @@ public:
     // --- the frame -------------------------------------------------------------------
     // Applies the look input the controller has gathered: its body's yaw and camera's
     // pitch, as the input step does (scripts turn it at once with it).
-    void turn(FirstPersonController& fpc);
+    // `extra` (degrees) is this frame's turn from the input service, given once a frame.
+    void turn(FirstPersonController& fpc, Vec2 extra = {});
     void input();           // look turns the controllers' views
     void motion(float dt);  // the controllers walk and fall
     void step(float dt);    // bodies, then the step's enters and exits

@@ -175,7 +175,7 @@ public:
         FirstPersonController* fpc = player(r.world());
         if (!fpc) return r.fail(kNoPlayer);
         const bool over = r.world().time().frame >= r.startFrame() + uint64_t(frames);
-        fpc->input().setMove(InputSource::Script, over ? Vec2{} : move);
+        fpc->input().setMove(over ? Vec2{} : move);
         return over ? Status::Done : Status::Wait;
     }
 };

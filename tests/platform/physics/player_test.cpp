@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/camera.h"
+#include "platform/input/input.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/platform/physics/physics_fixture.h"
@@ -40,9 +41,9 @@ struct Player {
         gContacts.clear();
     }
     void walk(Vec2 move, int frames) {
-        fpc.input().setMove(InputSource::Script, move);
+        fpc.input().setMove(move);
         s.frames(frames);
-        fpc.input().setMove(InputSource::Script, {});
+        fpc.input().setMove({});
     }
     Vec3 at() const { return body.position(); }
 };
@@ -198,7 +199,7 @@ TEST(Player, LookTurnsBodyAndCameraUnscaledWalkingStopsAtScaleZero) {
     Object& eyes = p.s.obj("Eyes");
     p.s.world.setTimeScale(0);
     p.fpc.input().addLook({90, 20});  // right, and up
-    p.fpc.input().setMove(InputSource::Script, {0, 1});
+    p.fpc.input().setMove({0, 1});
     p.s.frames(1);
     EXPECT_NEAR(p.body.forward().x, 1, 1e-4f) << "positive yaw turns +z toward +x";
     EXPECT_NEAR(eyes.forward().y, std::sin(20 * 3.14159265f / 180), 1e-4f) << "positive pitch looks up";
@@ -210,6 +211,22 @@ TEST(Player, LookTurnsBodyAndCameraUnscaledWalkingStopsAtScaleZero) {
     p.s.world.setTimeScale(1);
     p.s.frames(6);
     EXPECT_NEAR(p.at().x, p.fpc.walkSpeed * 0.1f, 0.01f) << "walks the way the body faces";
+}
+
+TEST(Player, TheInputServicesAxesAndLookDriveIt) {
+    Player p(playerScene());
+    Input& in = *p.s.world.service<Input>();
+    // As the window feeds it: keys held on the axes, the mouse's turn in one frame.
+    p.s.world.setInputHandler([&] {
+        in.setAxis("Vertical", 1);
+        if (p.s.world.time().frame == 2) in.addLook({90, 0});
+    });
+    p.s.frames(30);
+    EXPECT_NEAR(p.body.forward().x, 1, 1e-4f) << "turned once, by the frame's mouse look";
+    EXPECT_GT(p.at().x, 1.5f) << "walked on the axis, the way it faces";
+    p.fpc.input().setMove({0, 1});
+    p.s.frames(1);
+    EXPECT_NEAR(length(p.fpc.velocity()), p.fpc.walkSpeed, 1e-3f) << "its own move and the axes together are capped at 1";
 }
 
 TEST(Player, AWrittenRotationIsAdoptedAndLevelledWhenInputApplies) {
