@@ -471,28 +471,30 @@ Vec3 PhysicsWorld::bodyVelocity(const RigidBody& rb) {
     return {};
 }
 
-void PhysicsWorld::setBodyVelocity(RigidBody& rb, Vec3 v) {
-    if (!isFinite(v)) {
-        world_.log("Physics: " + rb.object().path() + ": RigidBody velocity is not a finite number; it keeps its last good state");
-        return;
+// The simulated body behind `rb`, for a write of `value`; null when there is none or
+// the value is not finite (logged: Bullet never sees it).
+Body* PhysicsWorld::bodyToWrite(RigidBody& rb, Vec3 value, const char* what) {
+    if (!isFinite(value)) {
+        world_.log("Physics: " + rb.object().path() + ": RigidBody " + what +
+                   " is not a finite number; the body keeps its last good state");
+        return nullptr;
     }
     sync();
     const int b = bodyFor(rb);
-    if (b < 0) return;
-    btRigidBody& r = *bodies_[size_t(b)].bt;
-    r.setLinearVelocity(toBt(v));
-    r.activate(true);
+    return b < 0 ? nullptr : &bodies_[size_t(b)];
+}
+
+void PhysicsWorld::setBodyVelocity(RigidBody& rb, Vec3 v) {
+    Body* b = bodyToWrite(rb, v, "velocity");
+    if (!b) return;
+    b->bt->setLinearVelocity(toBt(v));
+    b->bt->activate(true);
 }
 
 void PhysicsWorld::addBodyForce(RigidBody& rb, Vec3 f, ForceMode mode) {
-    if (!isFinite(f)) {
-        world_.log("Physics: " + rb.object().path() + ": RigidBody force is not a finite number; it is ignored");
-        return;
-    }
-    sync();
-    const int index = bodyFor(rb);
-    if (index < 0) return;
-    Body& b = bodies_[size_t(index)];
+    Body* found = bodyToWrite(rb, f, "force");
+    if (!found) return;
+    Body& b = *found;
     btRigidBody& r = *b.bt;
     switch (mode) {
         case ForceMode::Force: b.force += f; break;

@@ -173,6 +173,7 @@ private:
 
     // Bodies
     int bodyFor(const RigidBody& rb) const;
+    Body* bodyToWrite(RigidBody& rb, Vec3 value, const char* what);
     bool wantsBody(const RigidBody& rb) const;
     void makeBody(RigidBody& rb);
     void dropBody(int index);
