@@ -6,6 +6,7 @@
 
 #include "levelflow/game_play_ui.h"
 #include "levelflow/level_start_position.h"
+#include "platform/core/camera.h"
 #include "tests/support/game_run.h"
 
 using namespace ph;
@@ -170,4 +171,44 @@ TEST(LevelController, StartPointAndDayOrNightByLevel) {
                                            expect("RunTimeChanges.Track3.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")"));
         EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
     }
+}
+
+// The player walks with the on-screen stick once Play has closed the briefing; its
+// camera is the main camera.
+TEST(LevelController, TheStickWalksThePlayerOnceTheBriefingIsClosed) {
+    GameRun run({.script = R"([
+        {"frames": 60},
+        {"click": "Canvas/InstructionPanel/Play"},
+        {"touches": [{"id": 0, "phase": "began", "at": [260, 420]}]},
+        {"frames": 60},
+        {"touches": [{"id": 0, "phase": "ended", "at": [260, 420]}]},
+        {"frames": 1}
+    ])", .store = {{"Level", 0}}, .scene = "GamePlay"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    Object* player = run.world.find("Player");
+    ASSERT_NE(player, nullptr);
+    const Vec3 start = LevelStartPosition::kStartPoints[0];
+    EXPECT_NEAR(player->position().x, start.x, 0.01);
+    EXPECT_GT(player->position().z - start.z, 3.0f);  // about a second at full speed forward
+    EXPECT_LT(player->position().y, start.y);          // it fell onto the ground
+    Camera* main = Camera::main(run.world);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(&main->object(), run.world.find("Player/Camera"));
+}
+
+// Level 3 keeps its controls off: a player switched on without them (as its cut-scene
+// may) takes no walking input.
+TEST(LevelController, WithoutItsControlsThePlayerTakesNoInput) {
+    GameRun run({.script = R"([
+        {"set": "path:Player.active", "value": true},
+        {"frames": 60},
+        {"move": [0, 1], "seconds": 1},
+        {"expect": "path:Canvas/PlayerControls.active", "equals": false}
+    ])", .store = {{"Level", 3}}, .scene = "GamePlay"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    const Vec3 start = LevelStartPosition::kStartPoints[3];
+    Object* player = run.world.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->position().x, start.x, 0.01);
+    EXPECT_NEAR(player->position().z, start.z, 0.01);
 }
