@@ -114,8 +114,9 @@ void GamePlayUI::OnNext() {
 
 void GamePlayUI::checkContent(ph::ClassCheck& check) const {
     for (const char* f : {"Player", "PlayerControls", "PausePanel", "FailPanel", "CompletePanel", "Mobile",
-                          "InstructionPanel", "Frame", "Instruction"})
+                          "InstructionPanel", "Frame"})
         if (!check.target(f)) check.fail(f, "is required: the level controller switches it");
+    if (!check.target("Instruction")) check.fail("Instruction", "is required: the bar the level's instruction is typed into");
     if (Levels.size() != size_t(saved::kLevelCount))
         check.fail("Levels", "must hold one root for each of the 15 levels, got " + std::to_string(Levels.size()));
 }
