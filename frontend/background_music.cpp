@@ -58,6 +58,8 @@ void BackgroundMusic::checkContent(ph::ClassCheck& check) const {
     if (o.name() != "BackgroundMusic")
         check.fail("its object must be named \"BackgroundMusic\" (the music controls find it by that name), not \"" +
                    o.name() + "\"");
+    if (o.findComponent(*ph::Registry::get().classFor(typeid(ph::AudioSource))) < 0)
+        check.fail("needs an AudioSource on its object: the music it plays");
 }
 
 PH_ENUM(Fade, PH_ENUMERATOR(In), PH_ENUMERATOR(Out));

@@ -1,23 +1,23 @@
 #include "frontend/music_manager.h"
 
 #include "frontend/background_music.h"
-#include "frontend/music_button.h"
-#include "frontend/sound_manager.h"
+#include "frontend/setting_slider.h"
 #include "levelflow/saved_keys.h"
-#include "platform/core/world.h"
+#include "platform/content/class_check.h"
 
 void MusicManager::start() {
-    m_musicSlider = object().getComponent<ph::Slider>();
-    if (m_musicSlider) m_musicSlider->setValue(float(world().getInt(saved::music_on)));  // calls nothing
-    m_musicButton = world().find("MusicButton/Button");
+    startSettingSlider(*this, saved::music_on, "MusicButton/Button", m_musicSlider, m_musicButton);
 }
 
 void MusicManager::SwitchMusic() {
-    const float value = m_musicSlider->value;
-    if (ph::AudioSource* music = backgroundMusicSource(world())) music->volume = value;
-    world().setInt(saved::music_on, storedSetting(value));
-    if (m_musicButton)
-        if (auto* button = m_musicButton->getComponent<MusicButton>()) button->ToggleSprite();
+    switchSetting(*this, saved::music_on, *m_musicSlider, m_musicButton, [](ph::World& world, float volume) {
+        if (ph::AudioSource* music = backgroundMusicSource(world)) music->volume = volume;
+    });
 }
 
-PH_COMPONENT(MusicManager, PH_FIELD(m_musicSlider), PH_FIELD(m_musicButton), PH_OP(SwitchMusic));
+void MusicManager::checkContent(ph::ClassCheck& check) const {
+    if (check.object().findComponent(*ph::Registry::get().classFor(typeid(ph::Slider))) < 0)
+        check.fail("needs a Slider on its object: the slider it reads");
+}
+
+PH_COMPONENT(MusicManager, PH_FIELD(m_musicSlider), PH_FIELD(m_musicButton), PH_OP(SwitchMusic), PH_CHECK(checkContent));

@@ -1,6 +1,6 @@
 #pragma once
-// The music setting's slider: as SoundManager, with "music_on", the "BackgroundMusic"
-// object's source volume and the music button ("MusicButton/Button").
+// The music setting's slider: the "BackgroundMusic" object's source volume, "music_on"
+// and the music button (frontend/setting_slider.h says what a drag does).
 #include "platform/core/component.h"
 #include "platform/ui/slider.h"
 
@@ -13,4 +13,6 @@ public:
 
     // --- operations (the slider's value changed) -------------------------------
     void SwitchMusic();
+
+    void checkContent(ph::ClassCheck& check) const;
 };

@@ -1,31 +1,24 @@
 #include "frontend/sound_manager.h"
 
-#include <climits>
-#include <cmath>
-
-#include "frontend/sound_button.h"
+#include "frontend/setting_slider.h"
 #include "levelflow/saved_keys.h"
 #include "platform/audio/audio.h"
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
 
-int storedSetting(float value) {
-    if (!(value == value)) return 0;  // NaN
-    const double t = std::trunc(double(value));
-    return t >= double(INT_MAX) ? INT_MAX : t <= double(INT_MIN) ? INT_MIN : int(t);
-}
-
 void SoundManager::start() {
-    m_soundSlider = object().getComponent<ph::Slider>();
-    if (m_soundSlider) m_soundSlider->setValue(float(world().getInt(saved::sound_on)));  // calls nothing
-    m_soundButton = world().find("SoundButton/Button");
+    startSettingSlider(*this, saved::sound_on, "SoundButton/Button", m_soundSlider, m_soundButton);
 }
 
 void SoundManager::SwitchSound() {
-    const float value = m_soundSlider->value;
-    if (auto* audio = world().service<ph::Audio>()) audio->setVolume(value);
-    world().setInt(saved::sound_on, storedSetting(value));
-    if (m_soundButton)
-        if (auto* button = m_soundButton->getComponent<SoundButton>()) button->ToggleSprite();
+    switchSetting(*this, saved::sound_on, *m_soundSlider, m_soundButton, [](ph::World& world, float volume) {
+        if (auto* audio = world.service<ph::Audio>()) audio->setVolume(volume);
+    });
 }
 
-PH_COMPONENT(SoundManager, PH_FIELD(m_soundSlider), PH_FIELD(m_soundButton), PH_OP(SwitchSound));
+void SoundManager::checkContent(ph::ClassCheck& check) const {
+    if (check.object().findComponent(*ph::Registry::get().classFor(typeid(ph::Slider))) < 0)
+        check.fail("needs a Slider on its object: the slider it reads");
+}
+
+PH_COMPONENT(SoundManager, PH_FIELD(m_soundSlider), PH_FIELD(m_soundButton), PH_OP(SwitchSound), PH_CHECK(checkContent));

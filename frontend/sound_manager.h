@@ -1,7 +1,6 @@
 #pragma once
-// The sound setting's slider. At its start it shows "sound_on" (0 or 1); a drag sets
-// the listener volume to the value, saves the value truncated to a whole number (so
-// only the right end, 1.0, saves on) and flips the sound button's flag and icon.
+// The sound setting's slider: the listener volume, "sound_on" and the sound button
+// (frontend/setting_slider.h says what a drag does).
 #include "platform/core/component.h"
 #include "platform/ui/slider.h"
 
@@ -14,7 +13,6 @@ public:
 
     // --- operations (the slider's value changed) -------------------------------
     void SwitchSound();
-};
 
-// A slider value as the store keeps it: truncated toward zero, within the int range.
-int storedSetting(float value);
+    void checkContent(ph::ClassCheck& check) const;
+};

@@ -19,4 +19,6 @@ public:
 
     // --- operations (buttons) ------------------------------------------------
     void SwapSprite();
+
+    void checkContent(ph::ClassCheck& check) const;
 };

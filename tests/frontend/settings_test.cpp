@@ -150,15 +150,7 @@ const char* kLooseSliders = R"({ "objects": [
         { "type": "Slider", "value": 1, "onValueChanged": [ { "target": "Canvas/Music#MusicManager", "op": "SwitchMusic" } ] },
         { "type": "MusicManager" } ] } ] } ] })";
 
-Content& looseContent() {
-    static std::unique_ptr<Content> content = [] {
-        std::vector<std::string> errors;
-        auto c = Content::open(PH_CONTENT_DIR, errors);
-        c->addScene("Loose", kLooseSliders);
-        return c;
-    }();
-    return *content;
-}
+Content& looseContent() { return shippedContentWith("Loose", kLooseSliders); }
 
 }  // namespace
 

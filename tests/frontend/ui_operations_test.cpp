@@ -36,15 +36,7 @@ const char* kMenu = R"({ "objects": [
   { "name": "Lock0" }, { "name": "Lock1" } ] })";
 
 // The shipped content (its sounds, its "GamePlay") with the small menu added.
-Content& menuContent() {
-    static std::unique_ptr<Content> content = [] {
-        std::vector<std::string> errors;
-        auto c = Content::open(PH_CONTENT_DIR, errors);
-        c->addScene("SmallMenu", kMenu);
-        return c;
-    }();
-    return *content;
-}
+Content& menuContent() { return shippedContentWith("SmallMenu", kMenu); }
 
 // What happened in `frame`, in order: sounds, log lines, store writes, links, quits.
 std::vector<std::string> happenings(const GameRun& run, int frame) {

@@ -4,6 +4,7 @@
 // kept in memory. The world stays alive after the run, so a test can look at it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,19 @@ inline Content& shippedContent() {
         return c;
     }();
     return *content;
+}
+
+// The shipped content (its assets, its scenes) with one more scene of the test's own,
+// opened once per scene name for the test process.
+inline Content& shippedContentWith(const std::string& name, const char* sceneText) {
+    static std::map<std::string, std::unique_ptr<Content>> contents;
+    auto& c = contents[name];
+    if (!c) {
+        std::vector<std::string> errors;
+        c = Content::open(PH_CONTENT_DIR, errors);
+        c->addScene(name, sceneText);
+    }
+    return *c;
 }
 
 inline std::string scriptFile(const std::string& name) {
