@@ -274,6 +274,23 @@ struct Content::Impl : SceneLibrary {
         }
     }
 
+    // The checks that need the whole catalogue (a material's texture), once every file is
+    // listed: each file of a kind that has one, in name order.
+    void checkAssetFiles(std::vector<std::string>& errors) {
+        AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
+            return asset(name, kind, error);
+        };
+        for (auto& [name, list] : assets)
+            for (const Asset* a : list) {
+                if (a->path.empty()) continue;
+                if (AssetFileCheck check = assetFileCheckFor(a->kind))
+                    guarded(errors, a->file, [&] {
+                        check(*a, resolve, errors);
+                        return true;
+                    });
+            }
+    }
+
     void readSettings(std::vector<std::string>& errors) {
         std::error_code ec;
         if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
@@ -317,6 +334,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
+    m.checkAssetFiles(found);
     errors.insert(errors.end(), found.begin(), found.end());
     return content;
 }
