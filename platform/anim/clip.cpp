@@ -49,7 +49,9 @@ float where(const std::vector<float>& times, float t, uint32_t& cursor, uint32_t
     return (t - times[i]) / (times[i + 1] - times[i]);
 }
 
-Quat slerp(Quat a, Quat b, float u) {
+}  // namespace
+
+Quat slerpRotation(Quat a, Quat b, float u) {
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (d < 0) {  // the short way round
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -69,8 +71,6 @@ Quat slerp(Quat a, Quat b, float u) {
     return {q.x / len, q.y / len, q.z / len, q.w / len};
 }
 
-}  // namespace
-
 Vec3 ClipTrack::sampleVec3(float t, uint32_t& cursor) const {
     uint32_t i = 0;
     float u = where(times, t, cursor, i);
@@ -82,7 +82,7 @@ Quat ClipTrack::sampleRotation(float t, uint32_t& cursor) const {
     uint32_t i = 0;
     float u = where(times, t, cursor, i);
     if (u < 0) return rotations[i];
-    return slerp(rotations[i], rotations[i + 1], u);
+    return slerpRotation(rotations[i], rotations[i + 1], u);
 }
 
 double ClipData::clipTime(double t) const {

@@ -70,6 +70,9 @@ struct ClipData {
     static constexpr int kMaxLoopsPerStep = 64;
 };
 
+// From a to b by u (0..1) at an even turning speed, the short way round.
+Quat slerpRotation(Quat a, Quat b, float u);
+
 // Reads a clip file's text. Each fault is one line "FILE:LINE: problem" in `errors`;
 // false (and `out` untouched) when there is any.
 bool parseClip(std::string_view text, const std::string& file, ClipData& out, std::vector<std::string>& errors);

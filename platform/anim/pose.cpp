@@ -1,7 +1,5 @@
 #include "platform/anim/pose.h"
 
-#include <cmath>
-
 #include "platform/core/object.h"
 
 namespace ph {
@@ -65,12 +63,6 @@ void BoundClip::apply(const PoseSlots& slots, float t) {
     }
 }
 
-Quat mixRotation(Quat a, Quat b, float w) {
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) b = {-b.x, -b.y, -b.z, -b.w};  // the short way round
-    Quat q{a.x + (b.x - a.x) * w, a.y + (b.y - a.y) * w, a.z + (b.z - a.z) * w, a.w + (b.w - a.w) * w};
-    float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    return len > 0 ? Quat{q.x / len, q.y / len, q.z / len, q.w / len} : b;
-}
+Quat mixRotation(Quat a, Quat b, float w) { return slerpRotation(a, b, w); }
 
 }  // namespace ph

@@ -65,7 +65,7 @@ private:
     std::vector<int> trackOfSlot_;
 };
 
-// Mixes two values of a slot's kind by w (0: a, 1: b).
+// Mixes two values of a slot's kind by w (0: a, 1: b); rotations turn evenly.
 inline Vec3 mixVec3(Vec3 a, Vec3 b, float w) { return a + (b - a) * w; }
 Quat mixRotation(Quat a, Quat b, float w);
 
