@@ -119,7 +119,8 @@ bool goodObjectPath(const std::string& p) {
 
 // What only the whole clip shows: key order, one track per object and property, the
 // length against the keys and events. The values' own faults were found as they were read.
-void checkWhole(const ClipData& clip, FileFaults& faults, bool lengthWritten, int lengthLine) {
+// `fromFile`: the file's reading has reported tracks without keys already.
+void checkWhole(const ClipData& clip, FileFaults& faults, bool fromFile, bool lengthWritten, int lengthLine) {
     float last = 0;
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const ClipTrack& t = clip.tracks[i];
@@ -128,15 +129,15 @@ void checkWhole(const ClipData& clip, FileFaults& faults, bool lengthWritten, in
             if (clip.tracks[j].object == t.object && clip.tracks[j].property == t.property)
                 faults.at(t.line, label + ": a second track of the same object and property (the first is tracks[" +
                                       std::to_string(j) + "]); merge their keys");
-        if (t.times.empty()) faults.at(t.line, label + ": has no keys; give it at least one");
+        if (t.times.empty() && !fromFile) faults.at(t.line, label + ": has no keys; give it at least one");
         for (size_t k = 0; k < t.times.size(); ++k) {
+            const int line = k < t.keyLines.size() ? t.keyLines[k] : t.line;
             if (!std::isfinite(t.times[k]) || t.times[k] < 0)
-                faults.at(t.line, label + ": keys[" + std::to_string(k) + "]: time must be a finite number of s >= 0");
+                faults.at(line, label + ": keys[" + std::to_string(k) + "]: time must be a finite number of s >= 0");
             else if (k > 0 && !(t.times[k] > t.times[k - 1]))
-                faults.at(t.line, label + ": keys[" + std::to_string(k) + "] at " + formatNumber(t.times[k], JsonValue::Precision::Float) +
-                                      " s is not after keys[" + std::to_string(k - 1) + "] at " +
-                                      formatNumber(t.times[k - 1], JsonValue::Precision::Float) +
-                                      " s; keys go in time order, one per time");
+                faults.at(line, label + ": a key at " + formatNumber(t.times[k], JsonValue::Precision::Float) +
+                                    " s after one at " + formatNumber(t.times[k - 1], JsonValue::Precision::Float) +
+                                    " s: keys go in time order, one per time");
             if (std::isfinite(t.times[k])) last = std::max(last, t.times[k]);
         }
         bool valuesFinite = true;
@@ -192,6 +193,7 @@ void readKeys(const JsonValue& keys, ClipTrack& t, const std::string& label, Fil
             ok = false;
         }
         if (!ok) continue;
+        t.keyLines.push_back(key.line);
         t.times.push_back(s);
         if (t.property == TrackProperty::Rotation) t.rotations.push_back(Quat::euler(v));
         else t.values.push_back(v);
@@ -228,9 +230,10 @@ void readTrack(const JsonValue& tv, size_t index, ClipData& clip, FileFaults& fa
         faults.at(tv, trackLabel(index, t) + ": has no \"keys\"");
         return;
     }
-    size_t before = t.times.size();
+    if (keys->isArray() && keys->size() == 0) faults.at(*keys, trackLabel(index, t) + ": has no keys; give it at least one");
     readKeys(*keys, t, trackLabel(index, t), faults);
-    if (keys->isArray() && t.times.size() - before != keys->size()) return;  // a key was reported
+    // Kept whatever its keys: the ones that read well have their order checked, and
+    // the tracks keep their places for messages.
     clip.tracks.push_back(std::move(t));
 }
 
@@ -303,7 +306,7 @@ bool parseClip(std::string_view text, const std::string& file, ClipData& out, st
             if (!t.times.empty()) clip.length = std::max(clip.length, t.times.back());
         for (auto& e : clip.events) clip.length = std::max(clip.length, e.time);
     }
-    checkWhole(clip, faults, lengthWritten, lengthLine);
+    checkWhole(clip, faults, true, lengthWritten, lengthLine);
     if (faults.any()) return false;
     std::stable_sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
     out = std::move(clip);
@@ -319,7 +322,7 @@ bool validateClip(const ClipData& clip, std::vector<std::string>& errors) {
             faults.at(t.line, trackLabel(i, t) + ": " + std::to_string(t.times.size()) + " times but " +
                                   std::to_string(want) + " values");
     }
-    checkWhole(clip, faults, true, 0);
+    checkWhole(clip, faults, false, true, 0);
     for (size_t i = 1; i < clip.events.size(); ++i)
         if (clip.events[i].time < clip.events[i - 1].time) faults.at(clip.events[i].line, "events go in time order");
     return !faults.any();

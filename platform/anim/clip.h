@@ -30,6 +30,7 @@ struct ClipTrack {
     std::vector<Vec3> values;    // Position (m, local), Scale: one per time
     std::vector<Quat> rotations; // Rotation (local): one per time
     int line = 0;                // in the clip's file; 0 for a track made in code
+    std::vector<int> keyLines;   // each key's line in the file; empty for a track made in code
 
     size_t keyCount() const { return times.size(); }
     // The value at clip time `t` (s). `cursor` is the key the last sample started from,

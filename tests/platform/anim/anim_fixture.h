@@ -25,13 +25,17 @@
 namespace ph::test {
 
 // Logs "NAME Step", "NAME jump": what clip events call. `jump` is for events only;
-// `Take` has an argument, so no event can call it.
+// `Take` has an argument, so no event can call it; `Pause` sets the time scale to 0.
 class AnimRecorder : public Component {
 public:
     void Step() { world().log(object().name() + " Step"); }
     void Stop() { world().log(object().name() + " Stop"); }
     void Take(int n) { world().log(object().name() + " Take " + std::to_string(n)); }
     void jump() { world().log(object().name() + " jump"); }
+    void Pause() {
+        world().log(object().name() + " Pause");
+        world().setTimeScale(0);
+    }
 };
 
 using Files = std::vector<std::pair<std::string, std::string>>;  // path under the folder, text

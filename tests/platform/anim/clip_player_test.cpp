@@ -69,7 +69,7 @@ TEST(ClipPlayer, AScriptCannotCallAnOperationRegisteredForEventsOnly) {
               std::string::npos)
         << r.message;
     HeadlessResult listed = s.run(R"([ {"call": "AnimRecorder.jmp"} ])");
-    EXPECT_NE(listed.message.find("(operations: Step, Stop, Take)"), std::string::npos)
+    EXPECT_NE(listed.message.find("(operations: Step, Stop, Take, Pause)"), std::string::npos)
         << "the list of what can be called leaves it out: " << listed.message;
 }
 
