@@ -172,11 +172,7 @@ void readKeys(const JsonValue& keys, ClipTrack& t, const std::string& label, Fil
     for (size_t k = 0; k < keys.size(); ++k) {
         const JsonValue& key = keys.items()[k];
         const std::string at = label + ": keys[" + std::to_string(k) + "]";
-        if (!key.isObject()) {
-            faults.at(key, at + ": a key is { \"time\": s, \"value\": [x, y, z] }; got " + key.dump());
-            continue;
-        }
-        faults.knownKeys(key, {"time", "value"}, "a key");
+        if (!faults.entry(key, at, "a key", "{ \"time\": s, \"value\": [x, y, z] }", {"time", "value"})) continue;
         const JsonValue* time = key.find("time");
         const JsonValue* value = key.find("value");
         float s = 0;
@@ -202,12 +198,9 @@ void readKeys(const JsonValue& keys, ClipTrack& t, const std::string& label, Fil
 
 void readTrack(const JsonValue& tv, size_t index, ClipData& clip, FileFaults& faults) {
     const std::string at = "tracks[" + std::to_string(index) + "]";
-    if (!tv.isObject()) {
-        faults.at(tv, at + ": a track is { \"object\": \"Child\", \"property\": \"rotation\", \"keys\": [...] }; got " +
-                          tv.dump());
+    if (!faults.entry(tv, at, "a track", "{ \"object\": \"Child\", \"property\": \"rotation\", \"keys\": [...] }",
+                      {"object", "property", "keys"}))
         return;
-    }
-    faults.knownKeys(tv, {"object", "property", "keys"}, "a track");
     ClipTrack t;
     t.line = tv.line;
     if (const JsonValue* o = tv.find("object")) {
@@ -271,11 +264,8 @@ bool parseClip(std::string_view text, const std::string& file, ClipData& out, st
             for (size_t i = 0; i < events->size(); ++i) {
                 const JsonValue& ev = events->items()[i];
                 const std::string at = "events[" + std::to_string(i) + "]";
-                if (!ev.isObject()) {
-                    faults.at(ev, at + ": an event is { \"time\": s, \"operation\": \"Name\" }; got " + ev.dump());
+                if (!faults.entry(ev, at, "an event", "{ \"time\": s, \"operation\": \"Name\" }", {"time", "operation"}))
                     continue;
-                }
-                faults.knownKeys(ev, {"time", "operation"}, "an event");
                 const JsonValue* time = ev.find("time");
                 const JsonValue* op = ev.find("operation");
                 ClipEvent e;

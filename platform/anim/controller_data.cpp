@@ -114,11 +114,9 @@ private:
         for (size_t i = 0; i < ps.size(); ++i) {
             const JsonValue& p = ps.items()[i];
             const std::string at = "parameters[" + std::to_string(i) + "]";
-            if (!p.isObject()) {
-                faults.at(p, at + ": a parameter is { \"name\": ..., \"type\": \"bool\" | \"float\" | \"trigger\" }; got " + p.dump());
+            if (!faults.entry(p, at, "a parameter", "{ \"name\": ..., \"type\": \"bool\" | \"float\" | \"trigger\" }",
+                              {"name", "type", "default"}))
                 continue;
-            }
-            faults.knownKeys(p, {"name", "type", "default"}, "a parameter");
             ParamDecl d;
             d.line = p.line;
             const JsonValue* name = p.find("name");
@@ -178,12 +176,11 @@ private:
     }
 
     void readCondition(const JsonValue& cv, const std::string& at, Transition& tr, const ControllerData& c) {
-        if (!cv.isObject()) {
-            faults.at(cv, at + ": a condition is { \"parameter\": \"Open\", \"is\": true }, { \"parameter\": \"speed\", "
-                               "\"above\": 0.1 } (or \"below\") or { \"parameter\": \"Attack\" } for a trigger; got " + cv.dump());
+        if (!faults.entry(cv, at, "a condition",
+                          "{ \"parameter\": \"Open\", \"is\": true }, { \"parameter\": \"speed\", \"above\": 0.1 } (or "
+                          "\"below\") or { \"parameter\": \"Attack\" } for a trigger",
+                          {"parameter", "is", "above", "below"}))
             return;
-        }
-        faults.knownKeys(cv, {"parameter", "is", "above", "below"}, "a condition");
         int p = parameterAt(cv.find("parameter"), cv, at, c, {ParamType::Bool, ParamType::Float, ParamType::Trigger});
         if (p < 0) return;
         const ParamDecl& d = c.parameters[size_t(p)];
@@ -229,11 +226,9 @@ private:
         for (size_t i = 0; i < ts.size(); ++i) {
             const JsonValue& tv = ts.items()[i];
             const std::string at = owner + "[" + std::to_string(i) + "]";
-            if (!tv.isObject()) {
-                faults.at(tv, at + ": a transition is { \"to\": \"State\", \"conditions\": [...], \"duration\": s }; got " + tv.dump());
+            if (!faults.entry(tv, at, "a transition", "{ \"to\": \"State\", \"conditions\": [...], \"duration\": s }",
+                              {"to", "conditions", "duration", "exitTime"}))
                 continue;
-            }
-            faults.knownKeys(tv, {"to", "conditions", "duration", "exitTime"}, "a transition");
             Transition tr;
             tr.line = tv.line;
             const JsonValue* to = tv.find("to");
@@ -263,11 +258,9 @@ private:
     }
 
     void readCurve(const JsonValue& cv, const std::string& at, ControllerState& st, const ControllerData& c) {
-        if (!cv.isObject()) {
-            faults.at(cv, at + ": a curve is { \"parameter\": \"speed\", \"keys\": [ { \"at\": 0, \"value\": 0 }, ... ] }; got " + cv.dump());
+        if (!faults.entry(cv, at, "a curve", "{ \"parameter\": \"speed\", \"keys\": [ { \"at\": 0, \"value\": 0 }, ... ] }",
+                          {"parameter", "over", "keys"}))
             return;
-        }
-        faults.knownKeys(cv, {"parameter", "over", "keys"}, "a curve");
         FloatCurve fc;
         fc.line = cv.line;
         fc.parameter = parameterAt(cv.find("parameter"), cv, at, c, {ParamType::Float});
@@ -281,9 +274,9 @@ private:
             const JsonValue& kv = keys->items()[k];
             const std::string key = at + ".keys[" + std::to_string(k) + "]";
             float x = 0, v = 0;
-            const JsonValue* xv = kv.isObject() ? kv.find("at") : nullptr;
-            const JsonValue* vv = kv.isObject() ? kv.find("value") : nullptr;
-            if (kv.isObject()) faults.knownKeys(kv, {"at", "value"}, "a curve key");
+            if (!faults.entry(kv, key, "a curve key", "{ \"at\": x, \"value\": v }", {"at", "value"})) continue;
+            const JsonValue* xv = kv.find("at");
+            const JsonValue* vv = kv.find("value");
             if (!xv || !vv || !finiteFloat(*xv, x) || !finiteFloat(*vv, v)) {
                 faults.at(kv, key + ": a key is { \"at\": x, \"value\": v }, both finite numbers; got " + kv.dump());
                 continue;
@@ -306,11 +299,9 @@ private:
     void readState(const JsonValue& s, size_t index, ControllerState& st, const ControllerData& c) {
         const std::string at = "states[" + std::to_string(index) + "]" +
                                (st.name.empty() ? std::string() : " \"" + st.name + "\"");
-        if (!s.isObject()) {
-            faults.at(s, at + ": a state is { \"name\": ..., \"clip\": \"anim/Name\", \"transitions\": [...] }; got " + s.dump());
+        if (!faults.entry(s, at, "a state", "{ \"name\": ..., \"clip\": \"anim/Name\", \"transitions\": [...] }",
+                          {"name", "clip", "curves", "transitions"}))
             return;
-        }
-        faults.knownKeys(s, {"name", "clip", "curves", "transitions"}, "a state");
         if (const JsonValue* clip = s.find("clip"); clip && !clip->isNull()) {
             std::string error;
             if (!clip->isString()) faults.at(*clip, at + ": \"clip\" names an animation clip (\"anim/DoorSwing\") or is null; got " + clip->dump());

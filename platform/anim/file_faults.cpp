@@ -22,6 +22,16 @@ void FileFaults::knownKeys(const JsonValue& object, std::initializer_list<const 
     }
 }
 
+bool FileFaults::entry(const JsonValue& v, const std::string& at, std::string_view what, std::string_view shape,
+                       std::initializer_list<const char*> keys) {
+    if (!v.isObject()) {
+        this->at(v, at + ": " + std::string(what) + " is " + std::string(shape) + "; got " + v.dump());
+        return false;
+    }
+    knownKeys(v, keys, what);
+    return true;
+}
+
 bool finiteFloat(const JsonValue& v, float& out) {
     if (!v.isNumber() || !(std::fabs(v.asNumber()) <= double(FLT_MAX))) return false;
     out = float(v.asNumber());

@@ -23,6 +23,11 @@ public:
     // Every key of `object` is one of `keys`; the others are faults ("unknown key", with
     // a near name). `what` names the object in messages ("a track").
     void knownKeys(const JsonValue& object, std::initializer_list<const char*> keys, std::string_view what);
+    // `v`, found at `at` ("tracks[2]"), is `what` ("a track"): an object of `keys`
+    // shaped as `shape` says. Otherwise one fault "AT: WHAT is SHAPE; got V" and false;
+    // unknown keys are faults too, but the object is still read.
+    bool entry(const JsonValue& v, const std::string& at, std::string_view what, std::string_view shape,
+               std::initializer_list<const char*> keys);
 
 private:
     std::string file_;

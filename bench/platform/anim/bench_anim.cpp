@@ -14,8 +14,10 @@
 #include "platform/anim/animation_controller.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "bench/support/built_scene.h"
 
 using namespace ph;
+using ph::bench::BuiltScene;
 
 namespace {
 
@@ -44,21 +46,6 @@ ClipData benchClip() {
     }
     return c;
 }
-
-class BuiltScene : public SceneSource {
-public:
-    explicit BuiltScene(std::function<void(World&, Scene&)> build) : build_(std::move(build)) {}
-    int sceneCount() const override { return 1; }
-    std::string sceneName(int) const override { return "Bench"; }
-    int sceneIndex(std::string_view name) const override { return name == "Bench" ? 0 : -1; }
-    bool build(int, World& w, Scene& s, std::vector<std::string>&) override {
-        build_(w, s);
-        return true;
-    }
-
-private:
-    std::function<void(World&, Scene&)> build_;
-};
 
 struct AnimBench {
     Content content;  // names the clip and the controller made in code

@@ -21,6 +21,7 @@
 #include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trace_events.h"
+#include "tests/support/world_lookup.h"
 
 namespace ph::test {
 
@@ -88,17 +89,10 @@ struct AnimScene {
         for (int i = 0; i < n; ++i) world.step(1.0 / 60);
     }
 
-    Object& obj(std::string_view path) {
-        Object* found = nullptr;
-        world.forEachObject([&](Object& o) { return (found = o.matchesPath(path) ? &o : nullptr) != nullptr; });
-        if (!found) throw std::runtime_error("no object " + std::string(path));
-        return *found;
-    }
+    Object& obj(std::string_view path) { return objectAt(world, path); }
     template <class T>
     T& get(std::string_view path) {
-        T* c = obj(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + std::string(path));
-        return *c;
+        return componentAt<T>(world, path);
     }
 
     // "TEXT@FRAME" for each log line.
