@@ -323,8 +323,12 @@ void AnimationController::checkContent(ClassCheck& check) const {
     }
     auto data = controllerData(controller.get());
     if (!data) return;  // its file's faults were reported when the content opened
-    for (const ControllerState& s : data->states)
-        if (s.clip) checkClipOnObject(check, "controller", s.clip, "state \"" + s.name + "\" of " + data->file);
+    std::vector<const Asset*> checked;  // a clip two states share is checked once
+    for (const ControllerState& s : data->states) {
+        if (!s.clip || std::find(checked.begin(), checked.end(), s.clip) != checked.end()) continue;
+        checked.push_back(s.clip);
+        checkClipOnObject(check, "controller", s.clip, "state \"" + s.name + "\" of " + data->file);
+    }
 }
 
 }  // namespace ph

@@ -115,8 +115,10 @@ TEST(AnimationController, ReEnablingKeepsTheParametersSoTheDoorOpensAgainFromIts
 }
 
 // A: 0.05 s, then B. B takes the trigger "Kick" to C; C returns to B after 0.05 s.
+// "Reset" goes back to A from any state.
 constexpr const char* kKicker = R"({
-  "parameters": [ { "name": "Kick", "type": "trigger" } ],
+  "parameters": [ { "name": "Kick", "type": "trigger" }, { "name": "Reset", "type": "trigger" } ],
+  "anyState": [ { "to": "A", "conditions": [ { "parameter": "Reset" } ] } ],
   "states": [
     { "name": "A", "transitions": [ { "to": "B", "exitTime": 0.05 } ] },
     { "name": "B", "transitions": [ { "to": "C", "conditions": [ { "parameter": "Kick" } ] } ] },
@@ -130,11 +132,14 @@ TEST(AnimationController, ATriggerStaysSetUntilATransitionTakesItAndIsTakenOnce)
         {"watch": "AnimationController@Ball.state"},
         {"frames": 1},
         {"call": "AnimationController@Ball.setTrigger", "args": ["Kick"]},
-        {"frames": 20} ])");
+        {"frames": 18},
+        {"call": "AnimationController@Ball.setTrigger", "args": ["Reset"]},
+        {"frames": 10} ])");
     ASSERT_EQ(r.status, RunStatus::Ok) << r.message;
-    // Set in frame 2 while A has no use for it; B takes it in frame 4; back in B for good.
+    // Kick, set in frame 2 while A has no use for it: B takes it in frame 4, and B stays
+    // once C has gone back to it. Reset in frame 20 goes to A from anywhere, once.
     EXPECT_EQ(s.watched("AnimationController@Ball.state"),
-              (std::vector<std::string>{"\"A\"@1", "\"B\"@3", "\"C\"@4", "\"B\"@7"}));
+              (std::vector<std::string>{"\"A\"@1", "\"B\"@3", "\"C\"@4", "\"B\"@7", "\"A\"@20", "\"B\"@23"}));
 }
 
 // Walk gives "speed" over its time and "angle" over "turn"; "walk" above 0.5 blends
