@@ -33,6 +33,7 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"BackgroundMusic", {"Instance", "m_audioSource"}},
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
+        {"TeacherMainMenu", {"anim"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -75,6 +76,8 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
          {"t.json:1: Volume: SoundManager: needs a Slider on its object: the slider it reads",
           "t.json:1: Volume: MusicManager: needs a Slider on its object: the slider it reads",
           "t.json:2: Volume: SpriteSwapper: needs an Image on its object: the image whose icon it swaps"}},
+        {R"({ "objects": [ { "name": "Teacher", "components": [ { "type": "TeacherMainMenu" } ] } ] })",
+         {"t.json:1: Teacher: TeacherMainMenu: needs a ClipPlayer on its object: the clips \"Walking\" and \"Salsa\" it plays"}},
         {R"({ "objects": [ { "name": "Button", "components": [ { "type": "SettingButton" } ] } ] })",
          {"t.json:1: Button: SettingButton is abstract and cannot be placed; place one of its kinds: MusicButton, SoundButton"}},
         {R"({ "objects": [ { "name": "X", "components": [ { "type": "GamePlayUI",
