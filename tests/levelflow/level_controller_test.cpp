@@ -50,7 +50,7 @@ TEST(LevelController, StartAndPlayForEveryLevel) {
         {10, true, true, true, false, 10, true},  {11, true, true, false, false, 11, true},
         {12, true, true, true, false, 12, true},  {13, true, true, true, false, 13, true},
         {14, true, true, true, false, 14, true},  {-1, false, false, true, false, -1, false},
-        {15, false, false, true, false, -1, false},
+        {15, false, false, true, false, -1, false}, {40, false, false, true, false, -1, false},
     };
     for (const Row& r : rows) {
         const bool empty = r.root < 0;
@@ -129,6 +129,24 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
         )", {{"unlock", 9}});
         EXPECT_TRUE(run.ok()) << run.why();
     }
+}
+
+// The briefing lets the play screen's pause button through: the time limit counts
+// from the first frame, and the typing holds with it.
+TEST(LevelController, PauseWorksDuringTheBriefing) {
+    GameRun run = playLevel(7, R"(
+        {"frames": 10},
+        {"click": "Canvas/PlayScreen/Pause"},
+        {"expect": "time.scale", "equals": 0},
+        {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
+        {"frames": 60},
+        {"expect": "Dialough.Complete_Text", "equals": "Ring the M"},
+        {"click": "Canvas/PausePanel/Box/Home"},
+        {"frames": 1},
+        {"expect": "scene.name", "equals": "GUI"},
+        {"expect": "time.scale", "equals": 1},
+    )");
+    EXPECT_TRUE(run.ok()) << run.why();
 }
 
 // Home from the fail or complete panel leaves the time scale at 0 until the menu's
