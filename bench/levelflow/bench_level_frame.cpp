@@ -108,10 +108,14 @@ static void BM_LevelFrameTyping(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameTyping);
 
-// A level being played: the bar counting down, the player standing on the ground.
+// A level being played: Play pressed, the typing over, the bar counting down, the
+// player standing on the ground.
 static void BM_LevelFramePlaying(benchmark::State& state) {
-    auto world = started("GamePlay", {{"Level", 0}}, 120);
+    auto world = started("GamePlay", {{"Level", 0}}, 1);
     if (!world) return state.SkipWithError("GamePlay did not load");
+    auto* controller = world->componentsOfClass("GamePlayUI")[0];
+    controller->classInfo().op("OnPlay")->call(controller, nullptr);
+    for (int i = 0; i < 300; ++i) world->step(kStep);
     runFrames(state, *world);
 }
 BENCHMARK(BM_LevelFramePlaying);
