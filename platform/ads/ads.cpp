@@ -57,7 +57,15 @@ bool Ads::roll(double chance) {
 
 void Ads::post(double delay, std::function<void()> fn) {
     const TimeState& t = world_.time();
-    pending_.push_back({inTimers_ ? t.frame : t.frame + 1, t.unscaled + std::max(0.0, delay), nextSeq_++, std::move(fn)});
+    // The game's requests are answered in a later frame, as background work is; what
+    // the viewer or a countdown did reaches the game at this frame's hook.
+    // Never ahead of an answer already waiting (an ad closed in the frame it was shown
+    // reports its start first).
+    const double due = t.unscaled + std::max(0.0, delay);
+    uint64_t notBefore = viewing_ && !delivering_ ? t.frame : t.frame + 1;
+    for (const Pending& p : pending_)
+        if (p.due <= due) notBefore = std::max(notBefore, p.notBefore);
+    pending_.push_back({notBefore, due, nextSeq_++, std::move(fn)});
 }
 
 void Ads::trace(AdSource source, AdKind kind, const std::string& id, const char* what) {
@@ -67,6 +75,16 @@ void Ads::trace(AdSource source, AdKind kind, const std::string& id, const char*
                         {"id", JsonValue::string(id)},
                         {"what", JsonValue::string(what)}});
 }
+
+namespace {
+// Marks what the viewer does for post(): answered at this frame's hook.
+struct Viewing {
+    bool& flag;
+    bool was;
+    explicit Viewing(bool& f) : flag(f), was(f) { flag = true; }
+    ~Viewing() { flag = was; }
+};
+}  // namespace
 
 // --- the screen --------------------------------------------------------------------------
 
@@ -119,6 +137,7 @@ bool Ads::view(AdViewerChoice choice, std::string& why) {
         why = "no ad is on the screen";
         return false;
     }
+    Viewing v(viewing_);
     const bool rewarded = screen_->ad->kind == AdKind::Rewarded;
     switch (choice) {
         case AdViewerChoice::Earn:
@@ -136,6 +155,7 @@ bool Ads::view(AdViewerChoice choice, std::string& why) {
 }
 
 void Ads::tapAd() {
+    Viewing v(viewing_);
     if (screen_) screen_->ad->clicked();
 }
 
@@ -158,12 +178,14 @@ void Ads::tickScreen() {
 
 void Ads::input(World&) {
     // 1. The ad on the screen: its overlay taken away by something else, its countdown.
-    inTimers_ = true;
+    viewing_ = true;
     if (screen_ && !screen_->ui) end(AdEnd::Unknown);
     if (screen_) tickScreen();
-    inTimers_ = false;
+    viewing_ = false;
     // 2. The callbacks due by now.
+    delivering_ = true;
     deliverDue();
+    delivering_ = false;
 }
 
 void Ads::deliverDue() {

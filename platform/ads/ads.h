@@ -8,10 +8,12 @@
 //   ads->sdk().createRewarded(unitId) ...       ads->service().show(placementId, this);
 //
 // Callbacks. What a source reports reaches the game on the main thread, from this
-// service's input hook (frame step 3, after the UI's, so after a button a player
-// pressed that frame), and never in the frame the request was made: a load's result
-// once `latency` s of unscaled time have passed (an ad loads while the game is
-// paused), a show's start and a viewer's close or click in the next frame. A
+// service's input hook (frame step 3, after the UI's). The game's requests are
+// answered in a later frame, as background work is: an initialisation and a show's
+// start or failure in the next one, a load once `latency` s of unscaled time have
+// passed (so an ad loads while the game is paused). What the viewer does — a tap on
+// the overlay's buttons (the UI's pointer events come first in the step), a script's
+// "ad" step, the end of a countdown — reaches the game in that same frame. A
 // callback whose receiver has been destroyed is skipped, and leaves no trace.
 //
 // The test ad. A shown ad puts up the overlay "AdOverlay": a root kept across scene
@@ -95,9 +97,11 @@ public:
     // --- used by the sources -----------------------------------------------------
     World& world() const { return world_; }
     const std::shared_ptr<Ads*>& handle() const { return self_; }
-    // Runs `fn` at the input hook of a later frame, once `delay` s of unscaled time
-    // have passed (>= 0); in the order posted among those due together. Inside the
-    // hook's own timers (a countdown's end) "later" is this same hook.
+    // Runs `fn` at the input hook of a later frame once `delay` s of unscaled time
+    // have passed (>= 0), in the order posted among those due together. What the
+    // viewer does (view, tapAd, the countdown) posts for this frame's hook, unless
+    // the hook has already begun delivering or an answer due before it is waiting for
+    // the next frame.
     void post(double delay, std::function<void()> fn);
     // True with probability `chance`, from the seeded generator.
     bool roll(double chance);
@@ -132,7 +136,8 @@ private:
     std::string lastShown_;
     std::vector<Pending> pending_;
     uint64_t nextSeq_ = 0;
-    bool inTimers_ = false;
+    bool delivering_ = false;  // in deliverDue()
+    bool viewing_ = false;     // in what the viewer does, or the countdown
 };
 
 }  // namespace ph

@@ -100,6 +100,96 @@ public:
     }
 };
 
+// Keeps one interstitial and one rewarded ad of each source loaded, as the game's ad
+// service does: renews an SDK interstitial from inside its close event (destroying
+// the closed one), an SDK rewarded ad after its reward (dropping the old one), and
+// loads a placement again after each show.
+class AdCycler : public Component, public AdInitListener, public AdLoadListener, public AdShowListener {
+public:
+    std::shared_ptr<InterstitialAd> interstitial;
+    std::shared_ptr<RewardedAd> rewarded;
+    bool interstitialReady = false, rewardedReady = false;
+    int closed = 0, earned = 0, started = 0;
+    int autoShow = -1;  // a turn shown as soon as it is ready (scripts); -1: none
+
+    Ads& ads() { return *world().service<Ads>(); }
+    void start() override {
+        ads().sdk().initialize();
+        LoadInterstitial();
+        LoadRewarded();
+        ads().service().initialize("game-1", true, this);
+    }
+    void LoadInterstitial() {
+        if (interstitial) interstitial->destroy();
+        interstitial = ads().sdk().createInterstitial("unit-i");
+        interstitial->onAdClosed.subscribe(this, &AdCycler::Closed);
+        interstitial->loadAd(AdRequest::Builder().build());
+    }
+    void LoadRewarded() {
+        rewarded = ads().sdk().createRewarded("unit-r");
+        rewarded->onUserEarnedReward.subscribe(this, &AdCycler::Earned);
+        rewarded->onAdFailedToShow.subscribe(this, &AdCycler::FailedToShow);
+        rewarded->loadAd(AdRequest::Builder().build());
+    }
+    void Closed() {
+        ++closed;
+        LoadInterstitial();
+    }
+    void Earned(const AdReward&) {
+        ++earned;
+        LoadRewarded();
+    }
+    void FailedToShow(const AdError&) {}
+
+    // Shows the next ad in turn, when it is ready: SDK interstitial, SDK rewarded,
+    // service interstitial, service rewarded.
+    void Show(int turn) { showNext(turn); }  // for scripts
+    void update() override {
+        if (autoShow >= 0 && ready(autoShow)) {
+            showNext(autoShow);
+            autoShow = -1;
+        }
+    }
+    void showNext(int turn) {
+        switch (turn % 4) {
+            case 0: interstitial->show(); break;
+            case 1: rewarded->show(); break;
+            case 2:
+                interstitialReady = false;
+                ads().service().show("Interstitial_Android", this);
+                break;
+            case 3:
+                rewardedReady = false;
+                ads().service().show("Rewarded_Android", this);
+                break;
+        }
+    }
+    bool ready(int turn) const {
+        switch (turn % 4) {
+            case 0: return interstitial && interstitial->isLoaded();
+            case 1: return rewarded && rewarded->isLoaded();
+            case 2: return interstitialReady;
+            default: return rewardedReady;
+        }
+    }
+
+    void onInitializationComplete() override {
+        ads().service().load("Interstitial_Android", this);
+        ads().service().load("Rewarded_Android", this);
+    }
+    void onInitializationFailed(AdInitError, const std::string&) override {}
+    void onAdLoaded(const std::string& id) override { (AdService::kindOf(id) == AdKind::Rewarded ? rewardedReady : interstitialReady) = true; }
+    void onAdFailedToLoad(const std::string&, AdLoadError, const std::string&) override {}
+    void onShowFailure(const std::string&, AdShowError, const std::string&) override {}
+    void onShowStart(const std::string&) override { ++started; }
+    void onShowClick(const std::string&) override {}
+    void onShowComplete(const std::string& id, AdShowCompletion c) override {
+        if (c == AdShowCompletion::Completed && AdService::kindOf(id) == AdKind::Rewarded) ++earned;
+        else ++closed;
+        ads().service().load(id, this);
+    }
+};
+
 // Marks the end of the services' input hooks (an added system runs after them).
 class AfterInputMark : public System {
 public:

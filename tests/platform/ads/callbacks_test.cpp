@@ -42,8 +42,9 @@ auto view(AdViewerChoice choice) {
 auto pause = [](AdWorld& w) { w.world.setTimeScale(0); };
 
 // At 60 fps frame F begins at F/60 s. A load asked for in frame 1 with the default
-// latency of 0.5 s is due at 31/60 s: frame 31. A rewarded ad shown in frame 32 ends
-// 5 s later, in frame 332.
+// latency of 0.5 s is due at 31/60 s: frame 31. A show in frame 32 starts in frame 33;
+// a rewarded ad shown in frame 32 ends 5 s later, in frame 332. What the viewer does
+// at a frame's input point is reported in that frame.
 TEST(AdCallbacks, AdvertisingSdk) {
     auto loadI = [](AdWorld& w) { w.sdkProbe().loadInterstitial(); };
     auto loadR = [](AdWorld& w) { w.sdkProbe().loadRewarded(); };
@@ -51,8 +52,8 @@ TEST(AdCallbacks, AdvertisingSdk) {
     auto showR = [](AdWorld& w) { w.sdkProbe().rewarded->show(); };
     const Case cases[] = {
         {"an interstitial loads, shows and is closed", "", {{1, loadI}, {32, showI}, {40, view(AdViewerChoice::Close)}}, 45,
-         {"31 sdk.interstitial unit-i loaded", "33 sdk.interstitial unit-i shown", "41 sdk.interstitial unit-i closed"},
-         {"41 closed"}},
+         {"31 sdk.interstitial unit-i loaded", "33 sdk.interstitial unit-i shown", "40 sdk.interstitial unit-i closed"},
+         {"40 closed"}},
         {"a rewarded ad watched to its end earns, then closes", "", {{1, loadR}, {32, showR}}, 340,
          {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "332 sdk.rewarded unit-r earned",
           "332 sdk.rewarded unit-r closed"},
@@ -62,14 +63,14 @@ TEST(AdCallbacks, AdvertisingSdk) {
           "332 sdk.rewarded unit-r closed"},
          {"332 earned reward"}},
         {"earned at once by the viewer", "", {{1, loadR}, {32, showR}, {50, view(AdViewerChoice::Earn)}}, 60,
-         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "51 sdk.rewarded unit-r earned",
-          "51 sdk.rewarded unit-r closed"},
-         {"51 earned reward"}},
+         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "50 sdk.rewarded unit-r earned",
+          "50 sdk.rewarded unit-r closed"},
+         {"50 earned reward"}},
         {"a rewarded ad closed early earns nothing", "", {{1, loadR}, {32, showR}, {100, view(AdViewerChoice::Skip)}}, 400,
-         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "101 sdk.rewarded unit-r closed"}, {}},
+         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "100 sdk.rewarded unit-r closed"}, {}},
         {"an ad that stops playing", "", {{1, loadR}, {32, showR}, {50, view(AdViewerChoice::Fail)}}, 60,
-         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "51 sdk.rewarded unit-r show-failed"},
-         {"51 failed to show: the ad stopped playing"}},
+         {"31 sdk.rewarded unit-r loaded", "33 sdk.rewarded unit-r shown", "50 sdk.rewarded unit-r show-failed"},
+         {"50 failed to show: the ad stopped playing"}},
         {"no fill: nothing loads, and showing fails", "sdk.fill=0", {{1, loadI}, {1, loadR}, {32, showI}, {32, showR}}, 40,
          {"31 sdk.interstitial unit-i load-failed", "31 sdk.rewarded unit-r load-failed",
           "33 sdk.interstitial unit-i show-failed", "33 sdk.rewarded unit-r show-failed"},
@@ -106,9 +107,9 @@ TEST(AdCallbacks, SecondAdsService) {
           {50, view(AdViewerChoice::Close)}},
          55,
          {"33 service.interstitial Interstitial_Android loaded", "35 service.interstitial Interstitial_Android shown",
-          "41 service.interstitial Interstitial_Android clicked", "51 service.interstitial Interstitial_Android closed"},
+          "40 service.interstitial Interstitial_Android clicked", "50 service.interstitial Interstitial_Android closed"},
          {"2 init complete", "33 loaded Interstitial_Android", "35 show start Interstitial_Android",
-          "41 show click Interstitial_Android", "51 show complete Interstitial_Android COMPLETED"}},
+          "40 show click Interstitial_Android", "50 show complete Interstitial_Android COMPLETED"}},
         {"a rewarded placement watched to its end", "", {{1, init}, {3, load(R)}, {34, show(R)}}, 340,
          {"33 service.rewarded Rewarded_Android loaded", "35 service.rewarded Rewarded_Android shown",
           "334 service.rewarded Rewarded_Android earned"},
@@ -121,14 +122,14 @@ TEST(AdCallbacks, SecondAdsService) {
           "334 show complete Rewarded_Android COMPLETED"}},
         {"a rewarded placement skipped", "", {{1, init}, {3, load(R)}, {34, show(R)}, {100, view(AdViewerChoice::Skip)}}, 400,
          {"33 service.rewarded Rewarded_Android loaded", "35 service.rewarded Rewarded_Android shown",
-          "101 service.rewarded Rewarded_Android skipped"},
+          "100 service.rewarded Rewarded_Android skipped"},
          {"2 init complete", "33 loaded Rewarded_Android", "35 show start Rewarded_Android",
-          "101 show complete Rewarded_Android SKIPPED"}},
+          "100 show complete Rewarded_Android SKIPPED"}},
         {"an ad that stops playing", "", {{1, init}, {3, load(I)}, {34, show(I)}, {40, view(AdViewerChoice::Fail)}}, 45,
          {"33 service.interstitial Interstitial_Android loaded", "35 service.interstitial Interstitial_Android shown",
-          "41 service.interstitial Interstitial_Android show-failed"},
+          "40 service.interstitial Interstitial_Android show-failed"},
          {"2 init complete", "33 loaded Interstitial_Android", "35 show start Interstitial_Android",
-          "41 show failure Interstitial_Android VIDEO_PLAYER_ERROR"}},
+          "40 show failure Interstitial_Android VIDEO_PLAYER_ERROR"}},
         {"no fill: the load fails, and so does the show", "service.fill=0", {{1, init}, {3, load(R)}, {34, show(R)}}, 40,
          {"33 service.rewarded Rewarded_Android load-failed", "35 service.rewarded Rewarded_Android show-failed"},
          {"2 init complete", "33 load failed Rewarded_Android NO_FILL", "35 show failure Rewarded_Android NOT_READY"}},
@@ -144,9 +145,9 @@ TEST(AdCallbacks, SecondAdsService) {
         {"a shown placement loads again before it shows again", "",
          {{1, init}, {3, load(I)}, {34, show(I)}, {36, view(AdViewerChoice::Close)}, {37, show(I)}}, 40,
          {"33 service.interstitial Interstitial_Android loaded", "35 service.interstitial Interstitial_Android shown",
-          "37 service.interstitial Interstitial_Android closed", "38 service.interstitial Interstitial_Android show-failed"},
+          "36 service.interstitial Interstitial_Android closed", "38 service.interstitial Interstitial_Android show-failed"},
          {"2 init complete", "33 loaded Interstitial_Android", "35 show start Interstitial_Android",
-          "37 show complete Interstitial_Android COMPLETED", "38 show failure Interstitial_Android NOT_READY"}},
+          "36 show complete Interstitial_Android COMPLETED", "38 show failure Interstitial_Android NOT_READY"}},
         {"showing while another ad is on the screen", "",
          {{1, init}, {3, load(I)}, {3, load(R)}, {34, show(I)}, {34, show(R)}}, 40,
          {"33 service.interstitial Interstitial_Android loaded", "33 service.rewarded Rewarded_Android loaded",
