@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/reflection.h"
 #include "tests/platform/ads/ads_world.h"
 
 namespace ph::test {
@@ -36,6 +38,36 @@ TEST(AdLifetime, ADestroyedReceiverIsSkippedAndTheRestGoesOn) {
         << "the second subscriber alone hears the reward";
     EXPECT_EQ(w.world.find("Game")->getComponent<SdkProbe>(), nullptr);
     EXPECT_EQ(w.ads->sdk().adsAlive(), 0u) << "the ad went with its last holder once its close was reported";
+}
+
+// A handler that throws is logged with its receiver; the others, and the callbacks
+// after it, still come.
+class ThrowingProbe : public Component {
+public:
+    void Closed() { throw std::runtime_error("no panel to hide"); }
+};
+
+}  // namespace
+PH_COMPONENT(ThrowingProbe);
+namespace {
+
+TEST(AdLifetime, AThrowingHandlerIsLoggedAndTheRestGoOn) {
+    AdWorld w("latency=0");
+    Object* o = w.world.createObject("Thrower");
+    auto* thrower = o->addComponent<ThrowingProbe>();
+    w.at(1, [&] {
+        w.sdkProbe().loadInterstitial();
+        w.sdkProbe().interstitial->onAdClosed.unsubscribe(&w.sdkProbe());
+        w.sdkProbe().interstitial->onAdClosed.subscribe(thrower, &ThrowingProbe::Closed);
+        w.sdkProbe().interstitial->onAdClosed.subscribe(&w.sdkProbe(), &SdkProbe::Closed);
+    });
+    w.at(3, [&] { w.sdkProbe().interstitial->show(); });
+    w.at(5, [&] { w.view(AdViewerChoice::Close); });
+    w.runTo(6);
+    EXPECT_EQ(w.callbacks(), std::vector<std::string>{"5 closed"}) << "the subscriber after the throwing one";
+    std::vector<std::string> logs;
+    for (const JsonValue& e : traceEvents(w.trace, "log")) logs.push_back(e.find("text")->asString());
+    EXPECT_EQ(logs, std::vector<std::string>{"Thrower#ThrowingProbe (onAdClosed): no panel to hide"});
 }
 
 TEST(AdLifetime, AListenerGoneWithItsSceneHearsNothingAndTheOverlayStays) {
