@@ -205,8 +205,8 @@ constexpr const char* kAdScene = R"({ "objects": [
 struct AdWorld {
     Content content;  // declared first: the world's closing callbacks may still ask it
     Trace trace;
+    AfterInputMark afterInput;  // the world calls it to its end
     World world;
-    AfterInputMark afterInput;
     Ads* ads = nullptr;
     std::map<uint64_t, std::vector<std::function<void()>>> plan;  // frame -> actions at its input point
 
