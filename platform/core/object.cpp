@@ -29,6 +29,10 @@ Object::~Object() {
 
 bool Object::isDeadComponent(const Component* c) { return c->dead_; }
 
+void Object::markMoved() {
+    if (movedFor_ != world_->moveWatchMask_) world_->markMoved(*this);
+}
+
 void Object::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         world_->log("setLayer: layer " + std::to_string(layer) + " of " + path() +
@@ -110,6 +114,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
         setPosition(pos);
         setRotation(rot);
     }
+    markMoved();  // its world transform follows the new parent either way
     bool nowActive = activeSelf_ && (parent ? parent->activeInHierarchy_ : world_->isLiveRoot(*this));
     if (nowActive && !wasActive) world_->activate(*this);
     else if (!nowActive && wasActive) world_->deactivate(*this);
@@ -176,11 +181,11 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 
 Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 
-void Object::setPosition(Vec3 p) { localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Object::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
 
-void Object::setRotation(Quat q) { localRot_ = parent_ ? parent_->rotation().inverse() * q : q; }
+void Object::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -192,7 +197,7 @@ void Object::lookAt(Vec3 target, Vec3 up) {
 
 void Object::rotate(Vec3 eulerDegrees, Space space) {
     Quat q = Quat::euler(eulerDegrees);
-    if (space == Space::Self) localRot_ = localRot_ * q;
+    if (space == Space::Self) setLocalRotation(localRot_ * q);
     else setRotation(q * rotation());
 }
 

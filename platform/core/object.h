@@ -61,14 +61,25 @@ public:
     Object* root();
 
     // --- transform -------------------------------------------------------
+    // Every setter here and setParent mark the object moved for the services that
+    // watch moves (World::watchMoves); reads are always current.
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPos_ = p;
+        markMoved();
+    }
     Quat localRotation() const { return localRot_; }
-    void setLocalRotation(Quat q) { localRot_ = q; }
+    void setLocalRotation(Quat q) {
+        localRot_ = q;
+        markMoved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markMoved();
+    }
     Vec3 localEulerAngles() const { return localRot_.eulerDegrees(); }
-    void setLocalEulerAngles(Vec3 d) { localRot_ = Quat::euler(d); }
+    void setLocalEulerAngles(Vec3 d) { setLocalRotation(Quat::euler(d)); }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -129,6 +140,7 @@ private:
     friend class Scene;
     explicit Object(World& world, std::string name);
     static bool isDeadComponent(const Component* c);
+    void markMoved();
     Component* attach(std::unique_ptr<Component> c, const ClassInfo& cls);
 
     World* world_;
@@ -151,6 +163,7 @@ private:
     Vec3 localPos_;
     Quat localRot_;
     Vec3 localScale_{1, 1, 1};
+    uint8_t movedFor_ = 0;  // the move channels this object is marked on
 
     std::shared_ptr<Anchor> anchor_;
 };

@@ -42,6 +42,7 @@ World::~World() {
     routines_.clear();
     delayed_.clear();
     inFrame_ = false;
+    if (active_ && active_->index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(*active_); });
     // By index, skipping the dead: a destruction callback may destroy another root now,
     // which takes it out of these lists.
     if (active_)
@@ -53,6 +54,7 @@ World::~World() {
     kept_.clear();
     graveyard_.clear();
     deadComponents_.clear();
+    closeServices();  // after every object: their destruction callbacks may use them
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -312,7 +314,7 @@ void World::destroyTree(Object& o, bool detach) {
         }
         a->anchor_->target = nullptr;
         --objectCount_;
-        for (System* s : systems_) s->objectDestroyed(*a);
+        callSystems("objectDestroyed", [&](System& s) { s.objectDestroyed(*a); });
     }
     listsDirty_ = true;
     if (!detach) return;
@@ -615,21 +617,6 @@ void World::guiPass() {
     }
 }
 
-void World::deliverContact(Object& receiver, Collider& other, Contact kind) {
-    if (!receiver.activeInHierarchy_ || receiver.dead_) return;
-    for (size_t i = 0; i < receiver.components_.size(); ++i) {
-        Component* c = receiver.components_[i].get();
-        if (c->dead_ || !c->woken_) continue;
-        if (!receiver.activeInHierarchy_) return;
-        switch (kind) {
-            case Contact::TriggerEnter: guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); }); break;
-            case Contact::TriggerExit: guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(other); }); break;
-            case Contact::ContactEnter: guarded(*c, "onContactEnter", [&] { c->onContactEnter(other); }); break;
-            case Contact::ContactExit: guarded(*c, "onContactExit", [&] { c->onContactExit(other); }); break;
-        }
-    }
-}
-
 void World::compactLists() {
     auto drop = [](std::vector<Component*>& v, uint8_t bit) {
         std::erase_if(v, [bit](Component* c) { return c->dead_ || !(c->callbacks_ & bit); });
@@ -663,7 +650,7 @@ void World::step(double frameDelta) {
 
     // 3. input: window events or script steps, then background results
     if (input_) input_();
-    for (System* s : systems_) s->input(*this);
+    callSystems("input", [&](System& s) { s.input(*this); });
     deliverAsyncLoads();
 
     // 4. every-frame pass
@@ -675,20 +662,21 @@ void World::step(double frameDelta) {
 
     // 7. platform motion, by the game delta unless the game froze during the frame
     float dt = time_.scale == 0 ? 0.0f : time_.delta;
-    for (System* s : systems_) s->motion(*this, dt);
+    callSystems("motion", [&](System& s) { s.motion(*this, dt); });
 
     // 8. late pass
     latePass();
 
     // 9. physics
     dt = time_.scale == 0 ? 0.0f : time_.delta;
-    for (System* s : systems_) s->physics(*this, dt);
+    callSystems("physics", [&](System& s) { s.physics(*this, dt); });
 
-    // 10. GUI pass
+    // 10. GUI pass, then the services that collect its draws
     guiPass();
+    callSystems("afterGui", [&](System& s) { s.afterGui(*this); });
 
     // 11. render
-    for (System* s : systems_) s->render(*this);
+    callSystems("render", [&](System& s) { s.render(*this); });
 
     // 12. end of frame: deferred destruction, then a pending scene switch
     endOfFrame();
@@ -821,6 +809,7 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
     for (auto& r : active_->roots_) roots.push_back(r.get());
     for (Object* root : roots)
         if (!root->parent_ && root->activeSelf_ && !root->activeInHierarchy_ && !root->dead_) activate(*root);
+    callSystems("sceneLoaded", [&](System& s) { s.sceneLoaded(*active_); });
     return true;
 }
 
@@ -829,6 +818,7 @@ void World::unloadScene() {
     // The old scene stays the active one until its objects are gone: their callbacks
     // may make objects or read the scene, and what they make goes with it.
     Scene& old = *active_;
+    if (old.index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(old); });
     for (size_t i = 0; i < old.roots_.size(); ++i) destroyTree(*old.roots_[i], false);
     for (auto& r : old.roots_) graveyard_.push_back(std::move(r));
     old.roots_.clear();

@@ -1,19 +1,25 @@
 #pragma once
 // The engine: loaded scenes and kept objects, the frame loop, time, delayed calls,
-// routines, the saved store, the debug log and the trace.
+// routines, the platform services, the saved store, the debug log and the trace.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/component.h"
+#include "platform/core/contact.h"
 #include "platform/core/named_values.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/screen.h"
+#include "platform/core/service.h"
 #include "platform/store/store.h"
 
 namespace ph {
@@ -62,17 +68,6 @@ public:
     virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
 };
 
-// Platform services that take part in a frame (physics, navigation, audio, window).
-class System {
-public:
-    virtual ~System() = default;
-    virtual void input(World&) {}                 // step 3, after the input handler
-    virtual void motion(World&, float dt) { (void)dt; }   // step 7, game delta
-    virtual void physics(World&, float dt) { (void)dt; }  // step 9
-    virtual void render(World&) {}                // step 11
-    virtual void objectDestroyed(Object&) {}
-};
-
 // A background scene load: `done` turns true in a later frame's input step; the
 // switch happens at the end of that frame.
 struct AsyncLoad {
@@ -103,6 +98,7 @@ public:
     void setInputHandler(std::function<void()> handler) { input_ = std::move(handler); }
     // Runs at the very end of every frame, after a scene switch (script watches).
     void setEndOfFrameHandler(std::function<void()> handler) { endOfFrame_ = std::move(handler); }
+    // A system the world calls but does not own (it must outlive the world).
     void addSystem(System* system) { systems_.push_back(system); }
     void requestQuit();
     bool quitRequested() const { return quit_; }
@@ -153,6 +149,32 @@ public:
     // Content errors met by a load during the run (the run should fail).
     const std::vector<std::string>& loadErrors() const { return loadErrors_; }
 
+    // --- platform services (service.h) -------------------------------------
+    // The service of class T, or null when none was made; a scan of a few pointers.
+    template <class T>
+    T* service() const;
+    // Takes ownership of a service and calls its hooks after those already there. One
+    // per class: a second of the same key logs one line and is dropped (null returned).
+    System* addService(std::unique_ptr<System> service, ServiceKey key, std::string name);
+    template <class T>
+    T* addService(std::unique_ptr<T> service);
+    bool hasService(ServiceKey key) const;
+
+    // Change marks: the setters of an object's transform and parent mark it, so a
+    // service can re-push only what moved. Each watcher has its own channel (at most
+    // kMoveChannels; -1 when they are all taken). A mark stands for the object's whole
+    // subtree: children move with it. Transforms themselves are always current; the
+    // marks only say which changed since the channel was last drained.
+    static constexpr int kMoveChannels = 8;
+    int watchMoves();
+    // Calls fn(Object&) once for every live object marked on `channel` since its last
+    // drain, in the order first marked; destroyed ones are dropped. A move made inside
+    // fn to an object not yet reached is seen now; to one already reached, next time.
+    // A service that writes transforms back (physics after its step) drains its own
+    // channel right after, so its own writes do not come back as moves.
+    template <class F>
+    void drainMoved(int channel, F&& fn);
+
     // --- store, log, trace, application ------------------------------------
     void setStore(std::unique_ptr<Store> store);
     int getInt(std::string_view key) const { return store_->getInt(key); }
@@ -182,10 +204,16 @@ public:
     void componentEnabledChanged(Component& c);
     void resumeRoutineStep(RoutineState& r);  // runs one step, ends it if it should
 
-    // Trigger and contact callbacks to every component of `receiver` (enabled or not)
-    // while it is active; the physics system calls these in creation order.
-    enum class Contact { TriggerEnter, TriggerExit, ContactEnter, ContactExit };
-    void deliverContact(Object& receiver, Collider& other, Contact kind);
+    // Trigger and contact callbacks to every component of each event's receiver
+    // (enabled or not) while the receiver is active. A physics service hands over a
+    // whole step's events at once; they are delivered enters before exits, then in
+    // creation order of the receiving component (a component's own events in the
+    // order given). A callback that throws is logged and the rest are still called.
+    // An event whose receiver or other collider is destroyed or inactive by its turn
+    // is skipped; components added during the batch get none of it.
+    using Contact = ContactKind;
+    void deliverContacts(std::span<const ContactEvent> events);
+    void deliverContact(Object& receiver, Collider& other, Contact kind);  // a batch of one
 
 private:
     friend class Object;
@@ -229,6 +257,12 @@ private:
     template <class F>
     void guarded(Component& c, const char* what, F&& f);
     [[gnu::cold, gnu::noinline]] void reportThrow(Component& c, const char* what);
+    // Calls `f(system)` for every system in order, each guarded; `hook` names it in the log.
+    template <class F>
+    void callSystems(const char* hook, F&& f);
+    [[gnu::cold, gnu::noinline]] void reportSystemThrow(System& s, const char* hook);
+    void markMoved(Object& o);  // o is not yet on every channel
+    void closeServices();
 
     TimeState time_;
     bool inFrame_ = false;
@@ -265,7 +299,30 @@ private:
     bool logToStderr_ = true;
 
     std::function<void()> input_, endOfFrame_;
-    std::vector<System*> systems_;
+    std::vector<System*> systems_;  // hook order: services and added systems
+
+    struct OwnedService {
+        ServiceKey key;
+        std::string name;
+        std::unique_ptr<System> system;
+    };
+    std::vector<OwnedService> services_;  // in the order made
+
+    struct PendingContact {
+        uint64_t order;     // the receiving component's creation order
+        uint32_t index;     // the event's place in the batch
+        bool exit;
+        Component* receiver;
+    };
+    std::vector<std::vector<PendingContact>> contactScratch_;  // one per nesting depth
+    size_t contactDepth_ = 0;
+
+    struct MoveChannel {
+        std::vector<ObjectRef> marked, draining;
+        bool inDrain = false;
+    };
+    std::array<MoveChannel, kMoveChannels> moveChannels_;
+    uint8_t moveWatchMask_ = 0;  // a bit per channel in use
 
     Screen screen_;
     NamedValues namedValues_;
@@ -308,6 +365,62 @@ inline void World::guarded(Component& c, const char* what, F&& f) {
         f();
     } catch (...) {
         reportThrow(c, what);
+    }
+}
+
+template <class F>
+inline void World::callSystems(const char* hook, F&& f) {
+    // By index: a hook may add a system.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        System* s = systems_[i];
+        try {
+            f(*s);
+        } catch (...) {
+            reportSystemThrow(*s, hook);
+        }
+    }
+}
+
+template <class T>
+T* World::service() const {
+    const ServiceKey key = serviceKey<T>();
+    for (const OwnedService& s : services_)
+        if (s.key == key) return static_cast<T*>(s.system.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::addService(std::unique_ptr<T> service) {
+    static_assert(std::is_base_of_v<System, T>, "a service derives from ph::System");
+    T* raw = service.get();
+    std::string name = demangledName(typeid(T).name());
+    return addService(std::move(service), serviceKey<T>(), std::move(name)) ? raw : nullptr;
+}
+
+template <class F>
+void World::drainMoved(int channel, F&& fn) {
+    PH_ASSERT(channel >= 0 && channel < kMoveChannels && (moveWatchMask_ >> channel & 1),
+              "drainMoved: pass the channel that watchMoves() returned");
+    MoveChannel& ch = moveChannels_[size_t(channel)];
+    PH_ASSERT(!ch.inDrain, "drainMoved: a channel cannot be drained from inside its own drain");
+    ch.inDrain = true;
+    ch.draining.swap(ch.marked);  // marks made inside fn go to the fresh list
+    // Should fn throw, the objects not reached yet stay marked for the next drain.
+    struct Finish {
+        MoveChannel& ch;
+        size_t next = 0;
+        ~Finish() {
+            for (size_t j = next; j < ch.draining.size(); ++j) ch.marked.push_back(std::move(ch.draining[j]));
+            ch.draining.clear();  // keeps its capacity
+            ch.inDrain = false;
+        }
+    } finish{ch};
+    const auto bit = uint8_t(1u << channel);
+    while (finish.next < ch.draining.size()) {
+        Object* o = ch.draining[finish.next++].get();
+        if (!o) continue;  // destroyed since it moved
+        o->movedFor_ = uint8_t(o->movedFor_ & ~bit);
+        fn(*o);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/frame_driver.h"
+#include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 
@@ -57,6 +59,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     }
     if (Trace* t = world.trace()) t->setClock(&world.time());
     world.setScreen(options.screen);
+    installServices(world);  // those the caller has not made already
 
     // --- the script: checked whole before anything happens ---------------------------
     Script script;
@@ -85,7 +88,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     int64_t limit = options.frames >= 0    ? options.frames
                     : options.seconds >= 0 ? int64_t(std::llround(options.seconds * options.fps))
                                            : -1;  // until the script runs out
-    const double step = 1.0 / options.fps;
+    FrameDriver driver = FrameDriver::fixedStep(1.0 / options.fps);
     size_t loadErrorsSeen = world.loadErrors().size();
     for (;;) {
         if (limit >= 0 && int64_t(world.time().frame) >= limit) {
@@ -94,7 +97,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
                           leftOver(runner, script));
             break;
         }
-        world.step(step);
+        driver.runFrame(world);
         if (runner.failure() != ScriptRunner::Failure::None) {
             result.status = runner.failure() == ScriptRunner::Failure::Expect ? RunStatus::ExpectFailed : RunStatus::ScriptError;
             result.message = runner.message();
