@@ -1,0 +1,188 @@
+// The mesh build at scene load: which colliders make ground, the settings, a build
+// with nowhere to walk, and the path queries on the result.
+#include <gtest/gtest.h>
+
+#include "tests/platform/nav/nav_fixture.h"
+
+using namespace ph;
+using namespace ph::test;
+
+namespace {
+
+// A 4 × 4 m block 1 m high standing on the floor at x = 5: when it counts, its top is
+// ground of its own (a separate island) and the floor under it is gone.
+struct BlockCase {
+    const char* name;
+    std::string block;  // the block's object, JSON
+    std::string mesh;   // NavMesh fields
+    bool counts;
+};
+
+std::string block(const std::string& objectKeys, const std::string& colliderKeys = "") {
+    return R"({ "name": "Block", "position": [5, 0.5, 0])" + objectKeys +
+           R"(, "components": [ { "type": "Collider", "size": [4, 1, 4])" + colliderKeys + " } ] },";
+}
+
+TEST(NavMeshBuild, CollidersThatCount) {
+    const std::vector<BlockCase> cases = {
+        {"plain collider", block(""), "{}", true},
+        {"trigger", block("", R"(, "isTrigger": true)"), "{}", false},
+        {"disabled collider", block("", R"(, "enabled": false)"), "{}", false},
+        {"inactive object", block(R"(, "active": false)"), "{}", false},
+        {"layer 2 left out by default", block(R"(, "layer": 2)"), "{}", false},
+        {"layer 3 counts by default", block(R"(, "layer": 3)"), "{}", true},
+        {"layer 3 left out by the mask", block(R"(, "layer": 3)"), R"({ "layers": -9 })", false},
+        {"an agent on it", block("", R"( }, { "type": "NavAgent")"), "{}", false},
+        {"an agent on its parent",
+         R"({ "name": "Cart", "components": [ { "type": "NavAgent" } ], "children": [ )" + block("") + R"(
+            { "name": "Seat" } ] },)",
+         "{}", false},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavWorld w;
+        ASSERT_TRUE(w.load("Yard", floorScene(c.block, "", c.mesh)));
+        const NavMeshData* mesh = w.nav().mesh();
+        ASSERT_NE(mesh, nullptr);
+        Vec3 top;
+        EXPECT_EQ(mesh->nearestPoint({5, 1.05f, 0}, 0.2f, top), c.counts);
+        Vec3 under;
+        EXPECT_EQ(mesh->nearestPoint({5, 0.05f, 0}, 0.2f, under), !c.counts);
+        EXPECT_EQ(mesh->islandCount(), c.counts ? 2 : 1);
+    }
+}
+
+TEST(NavMeshBuild, RotatedAndScaledBoxes) {
+    // A ramp: a box tilted 20° about z, scaled to 8 m long, rising from the floor. Its
+    // slope is under 45°, so its top is walkable and joins the floor.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(R"(
+        { "name": "Ramp", "position": [3, 0.4, 0], "rotation": [0, 0, 20], "scale": [8, 1, 2],
+          "components": [ { "type": "Collider", "size": [1, 0.2, 1] } ] },)", "")));
+    const NavMeshData* mesh = w.nav().mesh();
+    ASSERT_NE(mesh, nullptr);
+    // Near the top end of the ramp, about 1.4 m up at x = 6.5.
+    Vec3 on;
+    ASSERT_TRUE(mesh->nearestPoint({6.5f, 1.7f, 0}, 0.5f, on));
+    EXPECT_GT(on.y, 1.2f);
+    EXPECT_EQ(mesh->islandCount(), 1);
+    NavPath path;
+    EXPECT_EQ(mesh->findPath({-5, 0, 0}, on, path), NavPathStatus::Complete);
+}
+
+TEST(NavMeshBuild, TooSteepIsNotGround) {
+    // The same ramp at 60° with maxSlope 45: its top is no ground.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(R"(
+        { "name": "Ramp", "position": [3, 1.5, 0], "rotation": [0, 0, 60], "scale": [4, 1, 2],
+          "components": [ { "type": "Collider", "size": [1, 0.2, 1] } ] },)", "")));
+    Vec3 on;
+    EXPECT_FALSE(w.nav().mesh()->nearestPoint({3, 1.6f, 0}, 0.3f, on));
+}
+
+TEST(NavMeshBuild, NowhereToWalkLogsOneLineAndTheSceneRuns) {
+    // Only a trigger: nothing to stand on.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Void", R"({ "objects": [
+        { "name": "Ground", "components": [ { "type": "NavMesh", "agentRadius": 0.4 } ], "children": [
+            { "name": "Zone", "components": [ { "type": "Collider", "isTrigger": true, "size": [10, 1, 10] } ] } ] },
+        { "name": "Teacher", "components": [ { "type": "NavAgent" } ] } ] })"));
+    ASSERT_EQ(w.logs().size(), 1u);
+    EXPECT_EQ(w.logs()[0],
+              "NavMesh on Ground in scene \"Void\": no walkable polygon from 0 collider(s) (agentRadius 0.4 m, "
+              "agentHeight 1.8 m, stepHeight 0.3 m, maxSlope 45°, cellSize 0.2 m); agents are off the mesh");
+    EXPECT_EQ(w.nav().mesh(), nullptr);
+    NavAgent& teacher = w.agent("Teacher");
+    EXPECT_FALSE(teacher.isOnNavMesh());
+    EXPECT_FALSE(teacher.setDestination({1, 0, 1}));
+    EXPECT_FALSE(teacher.setDestination({2, 0, 1}));  // said once, not on every call
+    w.frames(3);
+    EXPECT_EQ(w.logs().size(), 2u);
+    EXPECT_EQ(w.logs()[1], "NavAgent on Teacher: not on a navigation mesh; destinations are ignored");
+    EXPECT_EQ(teacher.remainingDistance(), 0);
+    EXPECT_FALSE(teacher.pathPending());
+}
+
+TEST(NavMeshBuild, NoNavMeshNoMeshNoLog) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Plain", R"({ "objects": [
+        { "name": "Floor", "components": [ { "type": "Collider", "size": [10, 1, 10] } ] },
+        { "name": "Teacher", "components": [ { "type": "NavAgent" } ] } ] })"));
+    EXPECT_EQ(w.nav().mesh(), nullptr);
+    EXPECT_TRUE(w.logs().empty());
+    EXPECT_FALSE(w.agent("Teacher").isOnNavMesh());
+}
+
+TEST(NavMeshBuild, BadSettingsAreRefusedWithoutABuild) {
+    // Scene checks catch these in content; a NavMesh made in code still must not crash.
+    const std::vector<std::pair<NavBuildSettings, std::string>> cases = {
+        {{0, 1.8f, 0.3f, 45, 0.2f}, "agentRadius is 0; it must be above 0 m"},
+        {{0.3f, -1, 0.3f, 45, 0.2f}, "agentHeight is -1; it must be above 0 m"},
+        {{0.3f, 1.8f, 0.3f, 95, 0.2f}, "maxSlope is 95; it must be within 0 to 90 degrees"},
+        {{0.3f, 1.8f, 0.3f, 45, 0}, "cellSize is 0; it must be above 0 m"},
+    };
+    NavGeometry floor;
+    const Vec3 corners[8] = {{-5, -1, -5}, {5, -1, -5}, {-5, 0, -5}, {5, 0, -5},
+                             {-5, -1, 5},  {5, -1, 5},  {-5, 0, 5},  {5, 0, 5}};
+    floor.addBox(corners);
+    for (auto& [settings, message] : cases) {
+        std::string error;
+        EXPECT_EQ(NavMeshData::build(floor, settings, error), nullptr);
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(NavMeshBuild, DoorwayWidth) {
+    // A wall across the floor with a doorway: 1.4 m keeps a narrow strip, a 1.0 m one
+    // closes; 1.6 m is the width the content guide asks for.
+    struct Case {
+        float width;
+        bool passes;
+    };
+    for (Case c : {Case{1.0f, false}, Case{1.4f, true}, Case{1.6f, true}}) {
+        SCOPED_TRACE(c.width);
+        const float side = (20 - c.width) / 2;  // each wall piece, m
+        const std::string pieces = R"(
+            { "name": "WallA", "position": [0, 1.25, )" + std::to_string(-(c.width + side) / 2) + R"(],
+              "components": [ { "type": "Collider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },
+            { "name": "WallB", "position": [0, 1.25, )" + std::to_string((c.width + side) / 2) + R"(],
+              "components": [ { "type": "Collider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },)";
+        NavWorld w;
+        ASSERT_TRUE(w.load("Hall", floorScene(pieces, "")));
+        NavPath path;
+        EXPECT_EQ(w.nav().mesh()->findPath({-5, 0, 0}, {5, 0, 0}, path),
+                  c.passes ? NavPathStatus::Complete : NavPathStatus::Partial);
+    }
+}
+
+TEST(NavMeshBuild, PathQueries) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(R"(
+        { "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "Collider", "size": [0.4, 2, 12] } ] },
+        { "name": "Table", "position": [6, 0.5, 6], "components": [ { "type": "Collider", "size": [3, 1, 3] } ] },)",
+                                          "")));
+    const NavMeshData& mesh = *w.nav().mesh();
+    NavPath path;
+    // Around the wall: longer than the straight line, ends at the end.
+    ASSERT_EQ(mesh.findPath({-6, 0, 0}, {6, 0, 0}, path), NavPathStatus::Complete);
+    EXPECT_GT(path.length(), 14.0f);
+    EXPECT_NEAR(path.end().x, 6, 0.05f);
+    EXPECT_NEAR(path.end().z, 0, 0.05f);
+    // The table top (3 × 3 m: a smaller one erodes below the least island kept) is its
+    // own island: a path there is partial, to the floor beside it.
+    Vec3 top;
+    ASSERT_TRUE(mesh.nearestPoint({6, 1.05f, 6}, 0.2f, top));
+    EXPECT_EQ(mesh.findPath({-6, 0, 0}, top, path), NavPathStatus::Partial);
+    EXPECT_LT(path.end().y, 0.3f);
+    // The nearest point of the floor's island to the top's centre is beside the table:
+    // 1.5 m to its edge, 0.4 m of erosion, 1 m down.
+    Vec3 best;
+    ASSERT_TRUE(mesh.nearestPointOnIsland({-6, 0, 0}, top, best));
+    EXPECT_LT(best.y, 0.3f);
+    EXPECT_NEAR(distance(best, top), std::sqrt(1.9f * 1.9f + 1), 0.15f);
+    // Off the mesh by more than 2 m: no path.
+    EXPECT_EQ(mesh.findPath({-6, 5, 0}, {6, 0, 0}, path), NavPathStatus::None);
+    EXPECT_TRUE(path.corners.empty());
+}
+
+}  // namespace
