@@ -262,6 +262,15 @@ float Navigation::measure(NavAgent& agent) {
     dtPathCorridor& c = agent.state_->corridor;
     cornerCount_ = c.findCorners(corners_.data(), cornerFlags_.data(), cornerPolys_.data(), kMaxPathCorners,
                                  m.query.get(), &m.filter);
+    // Detour drops a corner within 1 cm of the agent, the end too: the last centimetre
+    // is walked all the same, so an agent stops on its destination, not near it.
+    if (cornerCount_ == 0 && c.getPathCount() > 0 && !(c.getPos()[0] == c.getTarget()[0] &&
+                                                        c.getPos()[1] == c.getTarget()[1] &&
+                                                        c.getPos()[2] == c.getTarget()[2])) {
+        std::copy(c.getTarget(), c.getTarget() + 3, corners_.begin());
+        cornerFlags_[0] = DT_STRAIGHTPATH_END;
+        cornerCount_ = 1;
+    }
     Vec3 from = fromDt(c.getPos());
     float d = 0;
     for (int i = 0; i < cornerCount_; ++i) {
