@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -88,8 +89,15 @@ struct RcFree {
 template <class T, void (*Free)(T*)>
 using RcPtr = std::unique_ptr<T, RcFree<T, Free>>;
 
-// Cells are half as high as they are wide: fine enough for 0.3 m steps at 0.2 m cells.
-constexpr float kCellHeightRatio = 0.5f;
+// Cell height: half the step height, so the highest step is two cells. Recast joins
+// the polygons of neighbouring regions only where their corners lie within two cells
+// of each other in height, so with finer cells a stair stops joining at a step's
+// edge. At most the cell size; without steps, half of it.
+float cellHeight(const NavBuildSettings& s) {
+    return s.stepHeight > 0 ? std::min(s.stepHeight / 2, s.cellSize) : s.cellSize / 2;
+}
+// Whole cells in `m` metres, for a division that should come out whole (0.3 / 0.15).
+int wholeCells(float m, float cell) { return int(std::floor(m / cell + 1e-4f)); }
 
 // Labels each polygon with its walkable area: polygons joined by links share one.
 void labelIslands(NavMeshImpl& m) {
@@ -144,10 +152,10 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavGeometry& geometry, con
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
-    cfg.ch = settings.cellSize * kCellHeightRatio;
+    cfg.ch = cellHeight(settings);
     cfg.walkableSlopeAngle = settings.maxSlope;
-    cfg.walkableHeight = int(std::ceil(settings.agentHeight / cfg.ch));
-    cfg.walkableClimb = int(std::floor(settings.stepHeight / cfg.ch));
+    cfg.walkableHeight = int(std::ceil(settings.agentHeight / cfg.ch - 1e-4f));
+    cfg.walkableClimb = wholeCells(settings.stepHeight, cfg.ch);
     cfg.walkableRadius = int(std::ceil(settings.agentRadius / cfg.cs));
     cfg.maxEdgeLen = int(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
@@ -157,6 +165,16 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavGeometry& geometry, con
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(geometry.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+    // Content is laid out in round figures: a box face on a cell boundary is drawn into
+    // the cells on both sides (a wall a cell thicker each way), and a box top on one
+    // rounds up or down by a float's whim (a stair's rise one cell off, which cuts
+    // the stair). A grid moved by a quarter cell has no boundary on a multiple of 0.1 m
+    // at the default sizes.
+    cfg.bmin[0] -= cfg.cs * 1.25f;
+    cfg.bmin[1] -= cfg.ch * 0.25f;
+    cfg.bmin[2] -= cfg.cs * 1.25f;
+    cfg.bmax[0] += cfg.cs;
+    cfg.bmax[2] += cfg.cs;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     auto fail = [&](const char* stage) {

@@ -296,9 +296,11 @@ void Navigation::steer(NavAgent& agent, float dt) {
         s.speed = 0;  // at once, with no easing; rotation is game code's
         return;
     }
-    const float left = remaining - std::max(agent.stoppingDistance, 0.0f);
+    const float stopAt = std::max(agent.stoppingDistance, 0.0f);
+    const float left = remaining - stopAt;
     if (left <= kArrived || cornerCount_ == 0) {
         s.speed = 0;
+        s.remaining = std::min(remaining, stopAt);  // arrived: what is left is by design
         return;
     }
 

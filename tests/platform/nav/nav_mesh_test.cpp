@@ -80,6 +80,33 @@ TEST(NavMeshBuild, TooSteepIsNotGround) {
     EXPECT_FALSE(w.nav().mesh()->nearestPoint({3, 1.6f, 0}, 0.3f, on));
 }
 
+TEST(NavMeshBuild, StairsJoinTheFloors) {
+    // Fifteen steps of 0.4 m treads, laid out in round figures, up to a landing; the
+    // step height setting is 0.3 m.
+    struct Case {
+        float rise;  // m
+        bool joined;
+    };
+    for (Case c : {Case{0.2f, true}, Case{0.3f, true}, Case{0.4f, false}}) {
+        SCOPED_TRACE(c.rise);
+        std::string steps;
+        for (int k = 1; k <= 15; ++k) {
+            const float top = c.rise * float(k);
+            steps += R"({ "name": "Step)" + std::to_string(k) + R"(", "position": [)" + std::to_string(-6 + 0.4 * k - 0.2) +
+                     ", " + std::to_string(top / 2) + R"(, 0], "components": [ { "type": "Collider", "size": [0.4, )" +
+                     std::to_string(top) + ", 2] } ] },";
+        }
+        const float landing = c.rise * 15;
+        steps += R"({ "name": "Landing", "position": [5, )" + std::to_string(landing / 2) +
+                 R"(, 0], "components": [ { "type": "Collider", "size": [10, )" + std::to_string(landing) + ", 10] } ] },";
+        NavWorld w;
+        ASSERT_TRUE(w.load("Stair", floorScene(steps, "")));
+        NavPath path;
+        EXPECT_EQ(w.nav().mesh()->findPath({-8, 0, 0}, {5, landing, 0}, path),
+                  c.joined ? NavPathStatus::Complete : NavPathStatus::Partial);
+    }
+}
+
 TEST(NavMeshBuild, NowhereToWalkLogsOneLineAndTheSceneRuns) {
     // Only a trigger: nothing to stand on.
     NavWorld w;
