@@ -21,7 +21,6 @@
 #include "platform/content/content.h"
 #include "platform/headless/headless.h"
 #include "platform/store/store.h"
-#include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 
@@ -229,7 +228,6 @@ int runHeadlessCli(Args& args) {
         ph::World world;
         world.setTrace(trace.get());
         if (trace) trace->setClock(&world.time());
-        ph::installServices(world);
         if (!errors.empty() || !content) {
             for (auto& e : errors) {
                 std::fprintf(stderr, "%s\n", e.c_str());

@@ -11,6 +11,9 @@ namespace {
 
 bool takesPart(const Object& o) { return o.activeInHierarchy() && !o.destroyed(); }
 
+// Disabled colliders and those on inactive objects take no part: no contacts.
+bool takesPart(const Collider& c) { return !c.destroyed() && c.enabled() && takesPart(c.object()); }
+
 }  // namespace
 
 void World::deliverContacts(std::span<const ContactEvent> events) {
@@ -44,9 +47,7 @@ void World::deliverContacts(std::span<const ContactEvent> events) {
         const ContactEvent& e = events[p.index];
         Component* c = p.receiver;
         // Earlier callbacks of the batch may have switched off or destroyed either side.
-        if (c->dead_ || !takesPart(*e.receiver) || e.other->destroyed() || !e.other->enabled() ||
-            !takesPart(e.other->object()))
-            continue;
+        if (c->dead_ || !takesPart(*e.receiver) || !takesPart(*e.other) || (e.self && !takesPart(*e.self))) continue;
         Collider& other = *e.other;
         switch (e.kind) {
             case Contact::TriggerEnter: guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); }); break;

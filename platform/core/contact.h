@@ -18,6 +18,9 @@ struct ContactEvent {
     Object* receiver = nullptr;
     Collider* other = nullptr;  // the collider on the other side
     ContactKind kind = ContactKind::TriggerEnter;
+    // The receiver's own collider of the pair, when it has one: like `other`, the event
+    // lapses once an earlier callback of the batch disables or destroys it.
+    Collider* self = nullptr;
 };
 
 }  // namespace ph

@@ -16,7 +16,8 @@ double clampFrameDelta(double measured) {
 FrameDriver FrameDriver::fixedStep(double step) {
     FrameDriver d;
     d.fixed_ = true;
-    d.step_ = step > 0 ? step : kDefaultFrameDelta;
+    d.step_ = step > 0 ? step : kDefaultFrameDelta;  // NaN too
+    d.delta_ = d.step_;
     return d;
 }
 

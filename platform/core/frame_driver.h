@@ -42,7 +42,7 @@ private:
 
     bool fixed_ = true;
     double step_ = kDefaultFrameDelta;  // s, fixed mode
-    double delta_ = 0;                  // s, the last frame's
+    double delta_ = kDefaultFrameDelta; // s, the last frame's (before any: the first's)
     Clock clock_;
     Sleep sleep_;
     bool started_ = false;

@@ -52,10 +52,10 @@ public:
     virtual void afterGui(World&) {}                      // after step 10: the GUI pass's draws are in
     virtual void render(World&) {}                        // step 11
     // A scene became the active one: after its objects woke, before any of them starts.
-    virtual void sceneLoaded(Scene&) {}
+    virtual void sceneLoaded(World&, Scene&) {}
     // The active scene is about to go (a load, or the world closing); its objects
     // still exist and are destroyed right after.
-    virtual void sceneUnloading(Scene&) {}
+    virtual void sceneUnloading(World&, Scene&) {}
     // An object ceased to exist (every reference to it already reads as absent).
     virtual void objectDestroyed(Object&) {}
 };
@@ -91,7 +91,8 @@ ServiceRegistration registerService(ServiceInfo info);
 const std::vector<ServiceInfo>& registeredServices();
 
 // Makes every registered service for `world`, in order. Once per world: a second call
-// does nothing.
+// does nothing. One the caller added beforehand (a test's stand-in, by addService<T>)
+// is kept instead, and its hooks run where it was added.
 void installServices(World& world);
 
 template <class T>

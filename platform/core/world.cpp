@@ -42,7 +42,7 @@ World::~World() {
     routines_.clear();
     delayed_.clear();
     inFrame_ = false;
-    if (active_ && active_->index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(*active_); });
+    if (active_ && active_->index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(*this, *active_); });
     // By index, skipping the dead: a destruction callback may destroy another root now,
     // which takes it out of these lists.
     if (active_)
@@ -809,7 +809,7 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
     for (auto& r : active_->roots_) roots.push_back(r.get());
     for (Object* root : roots)
         if (!root->parent_ && root->activeSelf_ && !root->activeInHierarchy_ && !root->dead_) activate(*root);
-    callSystems("sceneLoaded", [&](System& s) { s.sceneLoaded(*active_); });
+    callSystems("sceneLoaded", [&](System& s) { s.sceneLoaded(*this, *active_); });
     return true;
 }
 
@@ -818,7 +818,7 @@ void World::unloadScene() {
     // The old scene stays the active one until its objects are gone: their callbacks
     // may make objects or read the scene, and what they make goes with it.
     Scene& old = *active_;
-    if (old.index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(old); });
+    if (old.index_ >= 0) callSystems("sceneUnloading", [&](System& s) { s.sceneUnloading(*this, old); });
     for (size_t i = 0; i < old.roots_.size(); ++i) destroyTree(*old.roots_[i], false);
     for (auto& r : old.roots_) graveyard_.push_back(std::move(r));
     old.roots_.clear();

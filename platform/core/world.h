@@ -209,8 +209,10 @@ public:
     // whole step's events at once; they are delivered enters before exits, then in
     // creation order of the receiving component (a component's own events in the
     // order given). A callback that throws is logged and the rest are still called.
-    // An event whose receiver or other collider is destroyed or inactive by its turn
-    // is skipped; components added during the batch get none of it.
+    // An event is skipped when by its turn its receiver is inactive or destroyed, or
+    // either collider of the pair is disabled, on an inactive object or destroyed (an
+    // earlier callback of the batch did it); components added during the batch get
+    // none of it. A callback may hand over a batch of its own: delivered whole, inside.
     using Contact = ContactKind;
     void deliverContacts(std::span<const ContactEvent> events);
     void deliverContact(Object& receiver, Collider& other, Contact kind);  // a batch of one

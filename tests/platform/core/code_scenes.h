@@ -78,4 +78,13 @@ protected:
     World world;
 };
 
+// The same world with every linked service made, as the runner and the window make it.
+class ServiceWorldFixture : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        installServices(world);
+    }
+};
+
 }  // namespace ph::test
