@@ -84,7 +84,7 @@ int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, Nav
     return count;
 }
 
-void Navigation::sceneLoaded(Scene& scene) {
+void Navigation::sceneLoaded(World&, Scene& scene) {
     mesh_.reset();
     if (const NavMesh* settings = meshSettingsOf(scene)) {
         NavGeometry geometry;
@@ -103,7 +103,7 @@ void Navigation::sceneLoaded(Scene& scene) {
     for (NavAgent* a : agents_) place(*a);
 }
 
-void Navigation::sceneUnloading(Scene&) {
+void Navigation::sceneUnloading(World&, Scene&) {
     for (NavAgent* a : agents_) unplace(*a);
     waiting_.clear();
     searching_ = nullptr;

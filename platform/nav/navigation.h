@@ -42,8 +42,8 @@ public:
 
     // --- hooks -------------------------------------------------------------
     void motion(World& world, float dt) override;
-    void sceneLoaded(Scene& scene) override;
-    void sceneUnloading(Scene& scene) override;
+    void sceneLoaded(World& world, Scene& scene) override;
+    void sceneUnloading(World& world, Scene& scene) override;
 
 private:
     friend class NavAgent;

@@ -237,7 +237,7 @@ void BM_HouseBuildOurs(benchmark::State& state) {
     HouseWorld h;
     Scene& scene = *h.world.activeScene();
     for (auto _ : state) {
-        h.nav().sceneLoaded(scene);
+        h.nav().sceneLoaded(h.world, scene);
         benchmark::DoNotOptimize(h.nav().mesh());
     }
     state.counters["boxes"] = h.boxes;
@@ -272,7 +272,7 @@ void BM_HouseBuildRatio(benchmark::State& state) {
     double ours = 0, raw = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        h.nav().sceneLoaded(scene);
+        h.nav().sceneLoaded(h.world, scene);
         auto t1 = std::chrono::steady_clock::now();
         auto r = rawBuild(g, NavBuildSettings{});
         auto t2 = std::chrono::steady_clock::now();
