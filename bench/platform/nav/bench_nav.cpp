@@ -441,14 +441,33 @@ struct RawCrowd {
 
 void BM_AgentsOurs(benchmark::State& state) {
     OurAgents ours;
-    for (auto _ : state) ours.step();
+    const Vec3 start = ours.agents[0]->object().position();
+    double walked = 0;
+    Vec3 last = start;
+    for (auto _ : state) {
+        ours.step();
+        const Vec3 now = ours.agents[0]->object().position();
+        walked += double(distance(last, now));
+        last = now;
+    }
+    // m/s of the first agent: its top speed while it walks, a little less for turns.
+    state.counters["speed"] = walked / (double(state.iterations()) * kStep);
 }
 BENCHMARK(BM_AgentsOurs)->Unit(benchmark::kMicrosecond);
 
 void BM_AgentsRawCrowd(benchmark::State& state) {
     HouseWorld h;
     RawCrowd raw(h);
-    for (auto _ : state) raw.step();
+    double walked = 0;
+    const float* p = raw.crowd->getAgent(0)->npos;
+    Vec3 last{p[0], p[1], p[2]};
+    for (auto _ : state) {
+        raw.step();
+        const Vec3 now{p[0], p[1], p[2]};
+        walked += double(distance(last, now));
+        last = now;
+    }
+    state.counters["speed"] = walked / (double(state.iterations()) * kStep);
 }
 BENCHMARK(BM_AgentsRawCrowd)->Unit(benchmark::kMicrosecond);
 
