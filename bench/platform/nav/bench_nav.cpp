@@ -13,6 +13,8 @@
 #include <Recast.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,6 +28,20 @@
 #include "platform/nav/navigation.h"
 
 using namespace ph;
+
+// Counts heap allocations, so the agents' benchmark can show its step makes none.
+// (GCC cannot see that every new of this program comes from here.)
+static size_t gAllocations = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -444,14 +460,19 @@ void BM_AgentsOurs(benchmark::State& state) {
     const Vec3 start = ours.agents[0]->object().position();
     double walked = 0;
     Vec3 last = start;
+    size_t allocations = 0;
     for (auto _ : state) {
+        const size_t before = gAllocations;
         ours.step();
+        allocations += gAllocations - before;
         const Vec3 now = ours.agents[0]->object().position();
         walked += double(distance(last, now));
         last = now;
     }
     // m/s of the first agent: its top speed while it walks, a little less for turns.
     state.counters["speed"] = walked / (double(state.iterations()) * kStep);
+    // Heap allocations in all those steps, new legs included: none.
+    state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_AgentsOurs)->Unit(benchmark::kMicrosecond);
 
