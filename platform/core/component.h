@@ -64,8 +64,9 @@ public:
     bool isInvoking(std::string_view op) const;
 
     // --- routines --------------------------------------------------------
-    // Owned by this component: the first step runs now. On an inactive object it logs
-    // one line and does nothing (the returned handle reads as done).
+    // Owned by this component: the first step runs now. On an inactive object, or when
+    // the component defining the body is destroyed, it logs one line and does nothing
+    // (the returned handle reads as done). It ends when either component is destroyed.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& h);
     void stopAllRoutines();
@@ -115,6 +116,7 @@ private:
     uint64_t liveSince_ = 0;  // the world's count of enablings when it last became live
     int pendingInvokes_ = 0;  // delayed calls waiting for this component
     int liveRoutines_ = 0;    // routines owned by this component
+    int definedRoutines_ = 0; // routines whose body it defines and another component owns
 };
 
 }  // namespace ph

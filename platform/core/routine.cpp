@@ -13,6 +13,7 @@ RoutineState::~RoutineState() {
 Routine Routine::promise_type::get_return_object() {
     auto s = std::make_shared<RoutineState>();
     s->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+    s->definer = definer;
     state = s.get();
     return Routine(std::move(s));
 }
@@ -47,7 +48,7 @@ void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> h
 void WaitSecondsAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     RoutineState& s = *h.promise().state;
     s.wait = RoutineState::Wait::Seconds;
-    s.due = s.world->time().game + (seconds > 0 ? seconds : 0);
+    s.due = dueTicks(s.world->time().game + (seconds > 0 ? seconds : 0));
     s.waitFrame = s.world->time().frame;
 }
 

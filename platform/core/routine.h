@@ -5,6 +5,13 @@
 //   co_await waitUntil([&] { return door->opened; });
 //   co_await otherHandle;        // until another routine has ended
 // Nothing it waits for ends in the frame the wait began.
+//
+// A routine hangs on two components: its owner (the one startRoutine is called on),
+// whose object's deactivation or destruction ends it, and its defining component, the
+// one whose member function is the body (the compiler hands the promise `*this`
+// first; a free function's first parameter counts when it is a component reference).
+// Destroying either ends it, so a body never resumes into a destroyed component.
+// Hazard: a lambda body names no defining component; what it captures must outlive it.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -22,11 +29,12 @@ struct RoutineState {
 
     std::coroutine_handle<> handle;
     World* world = nullptr;
-    Component* owner = nullptr;  // valid while the routine lives
+    Component* owner = nullptr;    // valid while the routine lives
+    Component* definer = nullptr;  // the body's component, or null; valid while it lives
     uint64_t startOrder = 0;     // resume order within a frame
 
     Wait wait = Wait::None;
-    double due = 0;              // game seconds, for Wait::Seconds
+    int64_t due = 0;             // µs of game time (see dueTicks), for Wait::Seconds
     uint64_t waitFrame = 0;      // the frame the wait began in
     std::function<bool()> until;
     std::shared_ptr<RoutineState> awaited;
@@ -41,12 +49,26 @@ struct RoutineState {
 template <class A>
 struct IsRoutineWait;
 
+// The component a body's first argument is, or null (the derived-to-base conversion
+// beats the one to void*).
+inline Component* definingComponent(const Component* c) { return const_cast<Component*>(c); }
+inline Component* definingComponent(const void*) { return nullptr; }
+
 // The return type of a routine body. Not started until handed to
 // Component::startRoutine; dropping it unstarted destroys the body.
 class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;  // owned by the Routine, then by the world
+        Component* definer = nullptr;
+
+        promise_type() = default;
+        // A member function's body gets its object first; a component there defines it.
+        // Found by pointer overloads, not a type trait: GCC 12 deduces `Self` for
+        // `*this` as a reference type, which the traits do not see through.
+        template <class Self, class... Args>
+        explicit promise_type(Self& self, Args&...) noexcept : definer(definingComponent(&self)) {}
+
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

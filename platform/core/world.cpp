@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <unordered_map>
@@ -190,30 +191,6 @@ Object* World::instantiate(Object& original, Vec3 position, Quat rotation, Objec
     return raw;
 }
 
-void World::activate(Object& o) {
-    o.activeInHierarchy_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (!o.activeInHierarchy_ || o.dead_) return;  // a callback switched it off again
-        if (c->dead_) continue;
-        if (!c->woken_) {
-            c->woken_ = true;
-            guarded(*c, "wake", [&] { c->wake(); });
-            if (!o.activeInHierarchy_ || o.dead_) return;
-        }
-        componentEnabledChanged(*c);
-    }
-    // A wake may move or destroy a sibling: walk the children as they were. Their memory
-    // lasts until the end of the frame, so the pointers stay good.
-    std::vector<Object*> children;
-    children.reserve(o.children_.size());
-    for (auto& ch : o.children_) children.push_back(ch.get());
-    for (Object* ch : children) {
-        if (!o.activeInHierarchy_ || o.dead_) return;
-        if (ch->parent_ == &o && ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->dead_) activate(*ch);
-    }
-}
-
 namespace {
 void collectActive(Object& o, std::vector<Object*>& out, bool (*pred)(const Object&)) {
     if (!pred(o)) return;
@@ -222,15 +199,48 @@ void collectActive(Object& o, std::vector<Object*>& out, bool (*pred)(const Obje
 }
 }  // namespace
 
+void World::activate(Object& o) {
+    Object* root = &o;
+    activateTrees(&root, 1);
+}
+
+void World::activateTrees(Object* const* roots, size_t count) {
+    // 1. The whole newly active part reads active before the first callback, so a wake
+    //    finds the objects after it (by name or tag) and can start routines on them.
+    std::vector<Object*> part;
+    for (size_t i = 0; i < count; ++i)
+        collectActive(*roots[i], part, [](const Object& x) { return x.activeSelf_ && !x.activeInHierarchy_ && !x.dead_; });
+    for (Object* a : part) a->activeInHierarchy_ = true;
+
+    // 2. Wakes and enables in file order. A callback may switch a later object off (it is
+    //    skipped), off and on again (it woke inside that call), move or destroy it; the
+    //    memory of a destroyed one lasts until the end of the frame.
+    for (Object* a : part)
+        for (size_t i = 0; i < a->components_.size(); ++i) {
+            if (!a->activeInHierarchy_ || a->dead_) break;
+            Component* c = a->components_[i].get();
+            if (c->dead_) continue;
+            if (!c->woken_) {
+                c->woken_ = true;
+                guarded(*c, "wake", [&] { c->wake(); });
+                if (!a->activeInHierarchy_ || a->dead_) break;
+            }
+            componentEnabledChanged(*c);
+        }
+}
+
 void World::deactivate(Object& o) {
     std::vector<Object*> affected;
     collectActive(o, affected, [](const Object& x) { return x.activeInHierarchy(); });
     // Everything reads as inactive before the first disable callback.
     for (Object* a : affected) a->activeInHierarchy_ = false;
     disableComponents(affected);
+    // A disable callback may have made some active again (lifted out of the subtree, or
+    // switched back on, perhaps starting routines in onEnable): they keep their routines.
     for (Object* a : affected)
-        for (auto& c : a->components_)
-            if (c->liveRoutines_ > 0) stopRoutines(*c);
+        if (!a->activeInHierarchy_)
+            for (auto& c : a->components_)
+                if (c->liveRoutines_ > 0) stopRoutines(*c);
 }
 
 void World::disableComponents(const std::vector<Object*>& objects) {
@@ -294,10 +304,7 @@ void World::destroyTree(Object& o, bool detach) {
     disableComponents(all);
     // 2. routines and delayed calls end
     for (Object* a : all)
-        for (auto& c : a->components_) {
-            if (c->liveRoutines_ > 0) stopRoutines(*c);
-            if (c->pendingInvokes_ > 0) cancelScheduled(*c, {}, true);
-        }
+        for (auto& c : a->components_) endRoutinesAndCalls(*c);
     // 3. destruction callbacks, for those that ever woke
     for (Object* a : all)
         for (size_t i = 0; i < a->components_.size(); ++i) {
@@ -309,8 +316,7 @@ void World::destroyTree(Object& o, bool detach) {
         for (auto& c : a->components_) {
             c->dead_ = true;
             c->anchor_->target = nullptr;
-            if (c->liveRoutines_ > 0) stopRoutines(*c);  // started by an onDestroy
-            if (c->pendingInvokes_ > 0) cancelScheduled(*c, {}, true);
+            endRoutinesAndCalls(*c);  // started by an onDestroy
         }
         a->anchor_->target = nullptr;
         --objectCount_;
@@ -398,6 +404,12 @@ size_t World::routineCount() const {
 
 // --- delayed calls ---------------------------------------------------------------
 
+int64_t dueTicks(double gameSeconds) {
+    constexpr double kMax = 1e12;  // s (about 31,700 years): keeps the µs in range
+    if (!(gameSeconds > 0)) return 0;
+    return gameSeconds < kMax ? std::llround(gameSeconds * 1e6) : int64_t(kMax * 1e6);
+}
+
 namespace {
 struct LaterFirst {
     template <class D>
@@ -416,7 +428,7 @@ bool World::schedule(Component& c, std::string_view opName, double seconds) {
     }
     if (c.dead_) return false;
     if (!(seconds > 0)) seconds = 0;
-    delayed_.push_back({time_.game + seconds, nextSeq_++, time_.frame, &c, op});
+    delayed_.push_back({dueTicks(time_.game + seconds), nextSeq_++, time_.frame, &c, op});
     std::push_heap(delayed_.begin(), delayed_.end(), LaterFirst{});
     ++c.pendingInvokes_;
     return true;
@@ -445,7 +457,7 @@ bool World::isScheduled(const Component& c, std::string_view op) const {
 
 void World::runDelayedCalls() {
     if (time_.scale == 0 || delayed_.empty()) return;
-    double now = time_.game + kDueTolerance;
+    const int64_t now = dueTicks(time_.game) + kDueToleranceTicks;
     // Take every due call, earliest first; calls made in this frame wait for a later one.
     while (!delayed_.empty() && delayed_.front().due <= now) {
         std::pop_heap(delayed_.begin(), delayed_.end(), LaterFirst{});
@@ -492,10 +504,20 @@ RoutineHandle World::startRoutine(Component& owner, Routine routine) {
         st->done = true;
         return RoutineHandle(st);
     }
+    if (st->definer && st->definer->dead_) {
+        log("startRoutine: " + st->definer->object().path() + " (" + st->definer->className() +
+            ") is destroyed; the routine does not start");
+        st->handle.destroy();
+        st->handle = nullptr;
+        st->done = true;
+        return RoutineHandle(st);
+    }
     st->world = this;
     st->owner = &owner;
     st->startOrder = nextSeq_++;
     ++owner.liveRoutines_;
+    if (st->definer == &owner) st->definer = nullptr;  // one component: the owner's count
+    if (st->definer) ++st->definer->definedRoutines_;
     routines_.push_back(st);
     resumeRoutineStep(*st);  // the first step runs at the start call
     return RoutineHandle(st);
@@ -519,23 +541,37 @@ void World::finishRoutine(RoutineState& r) {
         r.handle = nullptr;
     }
     if (r.owner) --r.owner->liveRoutines_;
+    if (r.definer) --r.definer->definedRoutines_;
     routinesDirty_ = true;
 }
 
-void World::stopRoutines(Component& owner, const RoutineState* only) {
-    if (owner.liveRoutines_ == 0) return;
+template <class Match>
+void World::endRoutinesWhere(Match&& match) {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState& r = *routines_[i];
-        if (r.done || r.owner != &owner || (only && only != &r)) continue;
-        // A routine inside its own step runs on to its next wait, then ends.
+        if (r.done || !match(r)) continue;
+        // A routine inside its own step runs on to its next wait, then ends; the memory
+        // of a destroyed component lasts until the end of the frame.
         if (r.running) r.killed = true;
         else finishRoutine(r);
     }
 }
 
+void World::stopRoutines(Component& owner, const RoutineState* only) {
+    if (owner.liveRoutines_ == 0) return;
+    endRoutinesWhere([&](const RoutineState& r) { return r.owner == &owner && (!only || only == &r); });
+}
+
+void World::endRoutinesAndCalls(Component& c) {
+    if (c.liveRoutines_ > 0 || c.definedRoutines_ > 0)
+        endRoutinesWhere([&](const RoutineState& r) { return r.owner == &c || r.definer == &c; });
+    if (c.pendingInvokes_ > 0) cancelScheduled(c, {}, true);
+}
+
 void World::runRoutines() {
     // Routines started during this step are past `n` and wait for the next frame.
     size_t n = routines_.size();
+    const int64_t now = dueTicks(time_.game) + kDueToleranceTicks;
     for (size_t i = 0; i < n; ++i) {
         if (time_.scale == 0) return;
         RoutineState& r = *routines_[i];
@@ -544,7 +580,7 @@ void World::runRoutines() {
         switch (r.wait) {
             case RoutineState::Wait::None:
             case RoutineState::Wait::Frame: over = true; break;
-            case RoutineState::Wait::Seconds: over = time_.game + kDueTolerance >= r.due; break;
+            case RoutineState::Wait::Seconds: over = r.due <= now; break;
             case RoutineState::Wait::Until: {
                 // A condition that throws (an absent reference) ends its routine with a
                 // log line, as a throw in the routine's own body does.
@@ -685,36 +721,39 @@ void World::step(double frameDelta) {
 }
 
 void World::destroyMarked() {
-    for (size_t i = 0; i < markedComponents_.size(); ++i) {
-        Component* c = markedComponents_[i].get();
-        if (!c || c->dead_) continue;
-        if (c->live_) {
-            c->live_ = false;
-            c->refreshPasses();
-            guarded(*c, "onDisable", [&] { c->onDisable(); });
-        }
-        if (c->liveRoutines_ > 0) stopRoutines(*c);
-        if (c->pendingInvokes_ > 0) cancelScheduled(*c, {}, true);
-        // Dead before its destruction callback: there it can start no routine and schedule
-        // no call that would outlive it, and a destroyNow of its own object (from here or
-        // from its onDisable above) does not call it a second time.
-        bool callDestroy = c->woken_ && !c->dead_;
-        c->dead_ = true;
-        if (callDestroy) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-        c->anchor_->target = nullptr;
-        auto& comps = c->object_->components_;
-        for (auto it = comps.begin(); it != comps.end(); ++it)
-            if (it->get() == c) {
-                deadComponents_.push_back(std::move(*it));
-                comps.erase(it);
-                break;
+    // A destruction callback here may mark more (a component, an object): they go in
+    // this same pass, until nothing is left.
+    while (!markedComponents_.empty() || !marked_.empty()) {
+        for (size_t i = 0; i < markedComponents_.size(); ++i) {
+            Component* c = markedComponents_[i].get();
+            if (!c || c->dead_) continue;
+            if (c->live_) {
+                c->live_ = false;
+                c->refreshPasses();
+                guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
-        listsDirty_ = true;
+            endRoutinesAndCalls(*c);
+            // Dead before its destruction callback: there it can start no routine and schedule
+            // no call that would outlive it, and a destroyNow of its own object (from here or
+            // from its onDisable above) does not call it a second time.
+            bool callDestroy = c->woken_ && !c->dead_;
+            c->dead_ = true;
+            if (callDestroy) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            c->anchor_->target = nullptr;
+            auto& comps = c->object_->components_;
+            for (auto it = comps.begin(); it != comps.end(); ++it)
+                if (it->get() == c) {
+                    deadComponents_.push_back(std::move(*it));
+                    comps.erase(it);
+                    break;
+                }
+            listsDirty_ = true;
+        }
+        markedComponents_.clear();
+        for (size_t i = 0; i < marked_.size(); ++i)
+            if (Object* o = marked_[i].get()) destroyTree(*o, true);
+        marked_.clear();
     }
-    markedComponents_.clear();
-    for (size_t i = 0; i < marked_.size(); ++i)
-        if (Object* o = marked_[i].get()) destroyTree(*o, true);
-    marked_.clear();
 }
 
 void World::endOfFrame() {
@@ -739,7 +778,7 @@ void World::loadScene(std::string_view name) {
         log("loadScene: no scene \"" + std::string(name) + "\" in the build list");
         return;
     }
-    pendingScene_ = index;
+    requestSwitch(index, nullptr);
 }
 
 void World::loadScene(int index) {
@@ -747,6 +786,13 @@ void World::loadScene(int index) {
         log("loadScene: no scene with build index " + std::to_string(index));
         return;
     }
+    requestSwitch(index, nullptr);
+}
+
+void World::requestSwitch(int index, const std::shared_ptr<AsyncLoad>& by) {
+    // The last request of a frame wins; a background load it overtakes says so.
+    if (pendingAsync_ && pendingAsync_ != by) pendingAsync_->superseded = true;
+    pendingAsync_ = by;
     pendingScene_ = index;
 }
 
@@ -769,7 +815,7 @@ void World::deliverAsyncLoads() {
         auto& l = asyncLoads_[i];
         if (l->requestedFrame < time_.frame) {
             l->done = true;
-            pendingScene_ = l->sceneIndex;
+            requestSwitch(l->sceneIndex, l);
             asyncLoads_.erase(asyncLoads_.begin() + ptrdiff_t(i));
         } else {
             ++i;
@@ -802,13 +848,12 @@ bool World::buildScene(int index, std::vector<std::string>& errors) {
     scene->building_ = false;
     active_ = std::move(scene);
     if (trace_) trace_->event("scene", {{"name", JsonValue::string(active_->name_)}});
-    // Every initially active object wakes, in file order, before any start. A wake may
-    // keep its root across loads (taking it out of the scene's list): walk a copy.
+    // Every initially active object wakes, in file order, before any start, with the
+    // whole scene already reading active.
     std::vector<Object*> roots;
     roots.reserve(active_->roots_.size());
     for (auto& r : active_->roots_) roots.push_back(r.get());
-    for (Object* root : roots)
-        if (!root->parent_ && root->activeSelf_ && !root->activeInHierarchy_ && !root->dead_) activate(*root);
+    activateTrees(roots.data(), roots.size());
     callSystems("sceneLoaded", [&](System& s) { s.sceneLoaded(*this, *active_); });
     return true;
 }
@@ -823,7 +868,7 @@ void World::unloadScene() {
     for (auto& r : old.roots_) graveyard_.push_back(std::move(r));
     old.roots_.clear();
     active_.reset();
-    asyncLoads_.clear();
+    // Pending background loads stay: they are done in a later frame.
 }
 
 bool World::loadSceneNow(int index, std::vector<std::string>& errors) {
@@ -844,6 +889,7 @@ bool World::loadSceneNow(int index, std::vector<std::string>& errors) {
 void World::carryOutSceneSwitch() {
     int index = pendingScene_;
     pendingScene_ = -1;
+    pendingAsync_.reset();
     std::vector<std::string> errors;
     if (!buildScene(index, errors)) {
         // A broken scene never half-loads: the current one stays.

@@ -40,6 +40,12 @@ struct TimeState {
 // A due time counts as reached this much early, so whole frames add up exactly.
 inline constexpr double kDueTolerance = 1e-6;  // s
 
+// Due times are kept and compared on a grid of whole microseconds, the precision the
+// tolerance names: sums that are equal on paper (1/60 + 43/60 and 2/60 + 0.7) land on
+// one tick, and the scheduling order decides between them.
+int64_t dueTicks(double gameSeconds);  // µs, to the nearest; clamped to [0, 1e18]
+inline constexpr int64_t kDueToleranceTicks = 1;  // kDueTolerance on the grid
+
 class Scene {
 public:
     const std::string& name() const { return name_; }
@@ -68,10 +74,15 @@ public:
     virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
 };
 
-// A background scene load: `done` turns true in a later frame's input step; the
-// switch happens at the end of that frame.
+// A background scene load. `done` turns true at the input point of a later frame than
+// the request, and the switch happens at the end of that frame, as for a plain load
+// asked for at that moment. A plain load carried out in between does not drop it.
+// When a later request of that same frame wins (a plain load, or a background load
+// asked for after this one), `superseded` turns true by the end of the frame and this
+// scene is not loaded.
 struct AsyncLoad {
     bool done = false;
+    bool superseded = false;
     int sceneIndex = -1;
     uint64_t requestedFrame = 0;
 };
@@ -222,7 +233,7 @@ private:
     friend class Component;
 
     struct Delayed {
-        double due;       // game s
+        int64_t due;      // µs of game time (dueTicks)
         uint64_t seq;     // scheduling order
         uint64_t frame;   // the frame it was scheduled in
         Component* target;
@@ -236,6 +247,7 @@ private:
     void registerObject(Object& o);
     void registerComponent(Component& c);
     void activate(Object& o);     // wake and enable the newly active part of o's subtree
+    void activateTrees(Object* const* roots, size_t count);  // the same for several, as one
     void deactivate(Object& o);   // the reverse, and end routines
     void disableComponents(const std::vector<Object*>& objects);
     void destroyTree(Object& o, bool detach);
@@ -256,6 +268,11 @@ private:
     void compactLists();
     void deliverAsyncLoads();
     void finishRoutine(RoutineState& r);
+    template <class Match>
+    void endRoutinesWhere(Match&& match);
+    // A component going: every routine it owns or defines and every call it awaits end.
+    void endRoutinesAndCalls(Component& c);
+    void requestSwitch(int index, const std::shared_ptr<AsyncLoad>& by);
     template <class F>
     void guarded(Component& c, const char* what, F&& f);
     [[gnu::cold, gnu::noinline]] void reportThrow(Component& c, const char* what);
@@ -293,6 +310,7 @@ private:
 
     SceneSource* source_ = nullptr;
     int pendingScene_ = -1;
+    std::shared_ptr<AsyncLoad> pendingAsync_;  // the background load pendingScene_ is for
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::vector<std::string> loadErrors_;
 
