@@ -9,6 +9,7 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_detail.h"
 #include "platform/nav/nav_mesh.h"
+#include "platform/nav/walk_plan.h"
 
 namespace ph {
 
@@ -42,14 +43,8 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
 
 // Turns `o` about the world's up axis towards `direction`, by at most `maxDegrees`.
 void turnTowards(Object& o, Vec3 direction, float maxDegrees) {
-    direction.y = 0;
-    if (length(direction) < 1e-6f || !(maxDegrees > 0)) return;
-    const Vec3 f = o.forward();
-    constexpr float kDegrees = 180.0f / 3.14159265358979f;
-    const float want = std::atan2(direction.x, direction.z) * kDegrees;
-    const float have = std::atan2(f.x, f.z) * kDegrees;
-    float turn = std::remainder(want - have, 360.0f);
-    turn = std::clamp(turn, -maxDegrees, maxDegrees);
+    if (!(maxDegrees > 0)) return;
+    const float turn = std::clamp(yawBetween(o.forward(), direction), -maxDegrees, maxDegrees);
     if (turn != 0) o.setRotation(Quat::axisAngle({0, 1, 0}, turn) * o.rotation());
 }
 
