@@ -248,6 +248,26 @@ NavGeometry houseTriangles(HouseWorld& h) {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Runs `ours`, then `raw`, `reps` times each in every round; reports the mean time of
+// one of each in `unit` ("ms" or "us") and their ratio.
+template <class Ours, class Raw>
+void ratioRounds(benchmark::State& state, int reps, const std::string& unit, Ours&& ours, Raw&& raw) {
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) ours();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) raw();
+        const auto t2 = std::chrono::steady_clock::now();
+        a += seconds(t1 - t0);
+        b += seconds(t2 - t1);
+    }
+    const double n = double(state.iterations()) * reps, scale = unit == "ms" ? 1e3 : 1e6;
+    state.counters["ours_" + unit] = a / n * scale;
+    state.counters["raw_" + unit] = b / n * scale;
+    state.counters["ratio"] = a / b;
+}
+
 // From the middle of the corner room at the stair's foot to a room four doorways away:
 // 39 m along the path.
 constexpr Vec3 kPathFrom{-25, 0, -13}, kPathTo{5, 0, 5};
@@ -291,21 +311,9 @@ void BM_HouseBuildRatio(benchmark::State& state) {
     HouseWorld h;
     Scene& scene = *h.world.activeScene();
     const NavGeometry g = houseTriangles(h);
-    double ours = 0, raw = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        h.nav().sceneLoaded(h.world, scene);
-        auto t1 = std::chrono::steady_clock::now();
-        auto r = rawBuild(g, NavBuildSettings{});
-        auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(r);
-        ours += seconds(t1 - t0);
-        raw += seconds(t2 - t1);
-    }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["raw_ms"] = raw / n * 1e3;
-    state.counters["ratio"] = ours / raw;
+    ratioRounds(
+        state, 1, "ms", [&] { h.nav().sceneLoaded(h.world, scene); },
+        [&] { benchmark::DoNotOptimize(rawBuild(g, NavBuildSettings{})); });
 }
 BENCHMARK(BM_HouseBuildRatio)->Unit(benchmark::kMillisecond);
 
@@ -366,24 +374,13 @@ void BM_PathRatio(benchmark::State& state) {
     auto raw = rawBuild(houseTriangles(h), NavBuildSettings{});
     RawPath p(*raw);
     NavPath path;
-    constexpr int kReps = 50;
-    double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReps; ++i) {
+    ratioRounds(
+        state, 50, "us",
+        [&] {
             mesh.findPath(kPathFrom, kPathTo, path);
             benchmark::DoNotOptimize(path.corners.data());
-        }
-        auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReps; ++i) benchmark::DoNotOptimize(p.run(true));
-        auto t2 = std::chrono::steady_clock::now();
-        ours += seconds(t1 - t0);
-        ref += seconds(t2 - t1);
-    }
-    const double n = double(state.iterations()) * kReps;
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["raw_us"] = ref / n * 1e6;
-    state.counters["ratio"] = ours / ref;
+        },
+        [&] { benchmark::DoNotOptimize(p.run(true)); });
 }
 BENCHMARK(BM_PathRatio)->Unit(benchmark::kMillisecond);
 
@@ -501,21 +498,7 @@ BENCHMARK(BM_AgentsRawCrowd)->Unit(benchmark::kMicrosecond);
 void BM_AgentsRatio(benchmark::State& state) {
     OurAgents ours;
     RawCrowd raw(ours.h);
-    constexpr int kReps = 60;  // a second of walking each
-    double a = 0, b = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReps; ++i) ours.step();
-        auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReps; ++i) raw.step();
-        auto t2 = std::chrono::steady_clock::now();
-        a += seconds(t1 - t0);
-        b += seconds(t2 - t1);
-    }
-    const double n = double(state.iterations()) * kReps;
-    state.counters["ours_us"] = a / n * 1e6;
-    state.counters["raw_us"] = b / n * 1e6;
-    state.counters["ratio"] = a / b;
+    ratioRounds(state, 60, "us", [&] { ours.step(); }, [&] { raw.step(); });  // a second of walking each
 }
 BENCHMARK(BM_AgentsRatio)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation.h"
+#include "tests/support/next_frame.h"
 
 namespace ph::test {
 
@@ -41,13 +42,7 @@ struct NavWorld {
         for (int i = 0; i < n; ++i) world.step(1.0 / 60);
     }
     // Runs `fn` at the input point of the next frame, as a script step or a button would.
-    void duringNextFrame(std::function<void()> fn) {
-        world.setInputHandler([this, fn] {
-            fn();
-            world.setInputHandler(nullptr);
-        });
-        frames(1);
-    }
+    void duringNextFrame(std::function<void()> fn) { test::duringNextFrame(world, std::move(fn)); }
     Navigation& nav() { return *world.service<Navigation>(); }
     Object& object(std::string_view path) {
         Object* o = world.find(path);
