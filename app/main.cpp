@@ -19,6 +19,7 @@
 
 #include "platform/content/files.h"
 #include "platform/content/content.h"
+#include "platform/content/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/store/store.h"
 #include "platform/core/trace.h"
@@ -46,8 +47,12 @@ void usage(std::FILE* out) {
         "  --frames N | --seconds S   run length (default: until the script ends; 1 frame without one)\n"
         "  --script FILE       steps to run (docs/scripting.md)\n"
         "  --trace FILE        JSON Lines trace; - for stdout\n"
-        "  --screen WxH        screen size in px (default 1920x1080)\n",
+        "  --screen WxH        screen size in px (default 1920x1080)\n"
+        "  --settings FILE     settings over the defaults and content/settings.json\n"
+        "settings (content/settings.json, --settings FILE):\n",
         out);
+    for (const ph::SettingDecl* d : ph::declaredSettings())
+        std::fprintf(out, "  %-28s %s (default %s)\n", d->key.c_str(), d->about.c_str(), d->defaultValue.dump().c_str());
 }
 
 int usageError(const std::string& text) {
@@ -133,7 +138,7 @@ int runHeadlessCli(Args& args) {
     fs::path contentDir = PH_CONTENT_DIR;
     std::optional<fs::path> dataDir;
     bool memoryStore = false;
-    std::string scriptFile, traceFile;
+    std::string scriptFile, traceFile, settingsFile;
 
     while (!args.done()) {
         std::string_view opt = args.next(), v;
@@ -180,6 +185,9 @@ int runHeadlessCli(Args& args) {
         } else if (opt == "--trace") {
             if (!need("a file or -")) return int(RunStatus::Usage);
             traceFile = std::string(v);
+        } else if (opt == "--settings") {
+            if (!need("a file")) return int(RunStatus::Usage);
+            settingsFile = std::string(v);
         } else if (opt == "--screen") {
             if (!need("WxH")) return int(RunStatus::Usage);
             size_t x = v.find('x');
@@ -194,6 +202,18 @@ int runHeadlessCli(Args& args) {
     }
     if (options.frames >= 0 && options.seconds >= 0) return usageError("give --frames or --seconds, not both");
     if (memoryStore && dataDir) return usageError("give --memory-store or --data-dir, not both");
+
+    // Read and checked whole before anything runs; applied over the content's own below.
+    std::string settingsText;
+    if (!settingsFile.empty()) {
+        if (!ph::readFile(settingsFile, settingsText))
+            return usageError("cannot read the settings " + settingsFile + ": " + std::strerror(errno));
+        std::vector<std::string> faults;
+        if (!ph::Settings::check(settingsText, settingsFile, faults)) {
+            for (auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+            return usageError("--settings " + settingsFile + ": " + std::to_string(faults.size()) + " error(s)");
+        }
+    }
 
     if (!scriptFile.empty()) {
         if (!ph::readFile(scriptFile, options.scriptText)) {
@@ -237,6 +257,11 @@ int runHeadlessCli(Args& args) {
             return int(RunStatus::ContentError);
         }
         world.setSceneSource(content.get());
+        world.settings() = content->settings();
+        if (!settingsFile.empty()) {
+            std::vector<std::string> faults;  // checked above: none
+            world.settings().apply(settingsText, settingsFile, faults);
+        }
 
         std::unique_ptr<ph::Store> store;
         if (memoryStore) {

@@ -1,5 +1,7 @@
-#include "platform/content/files.h"
 #include "platform/content/content.h"
+
+#include "platform/content/asset_check.h"
+#include "platform/content/files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,40 +23,20 @@ namespace {
 
 // Assets are never freed, so a reference to one stays good for the whole run whatever
 // Content it came from. Interned, so opening content again does not grow the pool.
-const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file) {
-    using Key = std::tuple<std::string, int, std::string>;
+const Asset* internAsset(const std::string& name, AssetKind kind, const std::string& file, const std::string& path = {}) {
+    using Key = std::tuple<std::string, std::string, std::string, std::string>;
     static std::mutex mutex;
     static auto* pool = new std::map<Key, std::unique_ptr<Asset>>();  // deliberately never destroyed
     std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = (*pool)[Key{name, int(kind), file}];
-    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file});
+    auto& slot = (*pool)[Key{name, assetKindName(kind), file, path}];
+    if (!slot) slot = std::make_unique<Asset>(Asset{name, kind, file, path});
     return slot.get();
 }
 
-// The kind of an asset file by its extension, and the length of that extension;
-// false for files that are not assets (notes, sources), which the catalogue skips.
-bool assetKindOf(const std::string& fileName, AssetKind& kind, size_t& extension) {
-    struct Ext {
-        const char* ext;
-        AssetKind kind;
-    };
-    static const Ext table[] = {
-        {".wav", AssetKind::AudioClip}, {".ogg", AssetKind::AudioClip},      {".mp3", AssetKind::AudioClip},
-        {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture},        {".jpeg", AssetKind::Texture},
-        {".mat", AssetKind::Material},  {".material.json", AssetKind::Material}, {".ttf", AssetKind::Font},
-        {".otf", AssetKind::Font},
-    };
-    std::string lower = fileName;
-    for (char& c : lower) c = char(std::tolower((unsigned char)c));
-    for (auto& e : table) {
-        std::string_view ext = e.ext;
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
-            kind = e.kind;
-            extension = ext.size();
-            return true;
-        }
-    }
-    return false;
+// The kind a field of `wanted` takes in place of its own, or an empty kind.
+AssetKind standIn(const AssetKind& wanted) {
+    const AssetKindInfo* info = findAssetKind(wanted);
+    return info ? info->alsoTakes : AssetKind();
 }
 
 // Regular files under `dir`, as paths relative to it with '/' separators, sorted.
@@ -106,6 +88,7 @@ struct Content::Impl : SceneLibrary {
     std::map<std::string, Source, std::less<>> prefabs;
     std::map<std::string, std::vector<const Asset*>, std::less<>> assets;
     LayerTable layerTable;
+    Settings settings;
     std::map<const ClassInfo*, std::unique_ptr<Component>> prototypes;
     // Prefabs read during one check or build; dropped after it, so edited files count.
     std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> prefabCache;
@@ -147,18 +130,19 @@ struct Content::Impl : SceneLibrary {
         if (it != assets.end()) {
             for (const Asset* a : it->second)
                 if (a->kind == kind) return a;
-            // A texture serves where a sprite is wanted: the whole image is the sprite.
-            if (kind == AssetKind::Sprite)
+            // A kind may stand in for another: a texture serves where a sprite is wanted.
+            if (AssetKind other = standIn(kind); !other.empty())
                 for (const Asset* a : it->second)
-                    if (a->kind == AssetKind::Texture) return internAsset(a->name, AssetKind::Sprite, a->file);
+                    if (a->kind == other) return internAsset(a->name, kind, a->file, a->path);
             error = "asset \"" + std::string(name) + "\" is " + withArticle(assetKindName(it->second.front()->kind)) +
                     ", the field wants " + withArticle(assetKindName(kind));
             return nullptr;
         }
         std::vector<std::string> candidates;
+        AssetKind other = standIn(kind);
         for (auto& [n, list] : assets)
             for (const Asset* a : list)
-                if (a->kind == kind || (kind == AssetKind::Sprite && a->kind == AssetKind::Texture)) {
+                if (a->kind == kind || (!other.empty() && a->kind == other)) {
                     candidates.push_back(n);
                     break;
                 }
@@ -269,7 +253,7 @@ struct Content::Impl : SceneLibrary {
         for (auto& f : filesUnder(root / "assets")) {
             AssetKind kind;
             size_t ext = 0;
-            if (!assetKindOf(f, kind, ext)) continue;
+            if (!assetKindOfFile(f, kind, ext)) continue;
             std::string name = f.substr(0, f.size() - ext);
             std::string file = displayName("assets/" + f);
             auto& list = assets[name];
@@ -279,14 +263,32 @@ struct Content::Impl : SceneLibrary {
                                  "; rename one");
                 continue;
             }
-            list.push_back(internAsset(name, kind, file));
+            const Asset* a = internAsset(name, kind, file, (root / "assets" / f).string());
+            list.push_back(a);
+            if (AssetCheck check = assetCheckFor(kind)) {
+                std::string bytes, why;
+                if (!readFile(a->path, bytes)) errors.push_back(file + ": the file cannot be read");
+                else if (!check(bytes, f, why))
+                    errors.push_back(file + ": does not decode as " + withArticle(assetKindName(kind)) + ": " + why);
+            }
         }
+    }
+
+    void readSettings(std::vector<std::string>& errors) {
+        std::error_code ec;
+        if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
+        std::string text, file = displayName("settings.json");
+        if (!readFile(root / "settings.json", text)) errors.push_back(file + ": the file cannot be read");
+        else settings.apply(text, file, errors);
     }
 
     void readLayers(std::vector<std::string>& errors) {
         std::string text;
         if (!readFile(root / "layers.json", text)) return;  // optional
-        std::string file = displayName("layers.json");
+        addLayers(text, displayName("layers.json"), errors);
+    }
+
+    void addLayers(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
         JsonValue doc;
         JsonError je;
         if (!parseJson(text, doc, je)) {
@@ -311,6 +313,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
 
     std::vector<std::string> found;
     m.readLayers(found);
+    m.readSettings(found);
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
@@ -353,7 +356,13 @@ void Content::addAsset(std::string name, AssetKind kind) {
     list.push_back(a);
 }
 
+void Content::addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName) {
+    impl_->addLayers(text, fileName, errors);
+}
+
 int Content::sceneCount() const { return int(impl_->scenes.size()); }
+
+const LayerTable* Content::layers() const { return &impl_->layerTable; }
 
 std::string Content::sceneName(int index) const {
     if (index < 0 || index >= sceneCount()) return {};
@@ -420,6 +429,8 @@ std::vector<std::string> Content::checkAll() {
     m.prefabCache.clear();
     return out;
 }
+
+const Settings& Content::settings() const { return impl_->settings; }
 
 const Asset* Content::findAsset(std::string_view name) const {
     auto it = impl_->assets.find(name);

@@ -6,6 +6,7 @@
 //   content/scenes/NAME.json one file per scene
 //   content/prefabs/NAME.json one object tree per file, instanced by scenes
 //   content/assets/...      sounds, textures, sprites, materials, fonts
+//   content/settings.json   optional: values for declared settings (settings.h)
 //
 // Scene files are checked completely before anything is built: a scene with any
 // error builds nothing, and every error is reported, each as one line
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
+#include "platform/content/settings.h"
 #include "platform/core/world.h"
 
 namespace ph {
@@ -37,12 +39,16 @@ public:
     void addScene(std::string name, std::string text, std::string fileName = {});
     void addPrefab(std::string name, std::string text, std::string fileName = {});
     void addAsset(std::string name, AssetKind kind);
+    // Names layers as a layers.json does ({ "Teacher": 7 }); errors as open() reports them.
+    void addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName = "layers.json");
 
     // --- SceneSource --------------------------------------------------------
     int sceneCount() const override;
     std::string sceneName(int index) const override;
     int sceneIndex(std::string_view name) const override;
     bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) override;
+    // The fixed layer names and those of layers.json.
+    const LayerTable* layers() const override;
 
     // Checks one scene without building it.
     bool check(int index, std::vector<std::string>& errors);
@@ -50,6 +56,9 @@ public:
     std::vector<std::string> checkAll();
 
     const Asset* findAsset(std::string_view name) const;
+    // The declared defaults with content/settings.json over them (its faults are among
+    // open()'s errors, and then none of it applies).
+    const Settings& settings() const;
 
 private:
     struct Impl;

@@ -68,52 +68,28 @@ std::string nameList(const std::vector<std::string>& names, size_t max) {
     return out;
 }
 
-LayerTable::LayerTable()
-    : names_{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}} {}
-
-void LayerTable::addNames(const JsonValue& doc, const std::string& file, std::vector<std::string>& errors) {
-    auto fail = [&](int line, const std::string& problem) {
-        errors.push_back(file + ":" + std::to_string(line) + ": " + problem);
-    };
-    if (!doc.isObject()) {
-        fail(doc.line, "expected an object of layer names, { \"Teacher\": 7 }");
-        return;
+bool layerOf(const LayerTable& layers, const JsonValue& v, int& out, std::string& error) {
+    if (v.isString()) {
+        int layer = layers.find(v.asString());
+        if (layer >= 0) {
+            out = layer;
+            return true;
+        }
+        auto names = layers.names();
+        error = "unknown layer \"" + v.asString() + "\"" + didYouMean(v.asString(), names) +
+                "; named layers: " + nameList(names, 40);
+        return false;
     }
-    for (auto& [name, v] : doc.members()) {
-        if (name.empty()) {
-            fail(v.line, "a layer name cannot be empty");
-            continue;
-        }
-        if (!v.isInt() || v.asNumber() < 0 || v.asNumber() > 31) {
-            fail(v.line, "layer \"" + name + "\": expected a layer number 0..31, got " + v.dump());
-            continue;
-        }
-        int layer = int(v.asNumber());
-        bool clash = false;
-        for (auto& [n, l] : names_) {
-            if (n == name) {
-                fail(v.line, "layer name \"" + name + "\" is taken by layer " + std::to_string(l));
-                clash = true;
-            } else if (l == layer) {
-                fail(v.line, "layer " + std::to_string(layer) + " is already named \"" + n + "\"");
-                clash = true;
-            }
-            if (clash) break;
-        }
-        if (!clash) names_.emplace_back(name, layer);
+    if (!v.isInt()) {
+        error = "a layer is a number 0..31 or a layer name, got " + v.dump();
+        return false;
     }
-}
-
-int LayerTable::find(std::string_view name) const {
-    for (auto& [n, l] : names_)
-        if (n == name) return l;
-    return -1;
-}
-
-std::vector<std::string> LayerTable::names() const {
-    std::vector<std::string> out;
-    for (auto& [n, l] : names_) out.push_back(n);
-    return out;
+    if (v.asNumber() < 0 || v.asNumber() > 31) {
+        error = "layer " + v.dump() + " is outside 0..31";
+        return false;
+    }
+    out = int(v.asNumber());
+    return true;
 }
 
 }  // namespace ph

@@ -1,12 +1,13 @@
 #pragma once
 // Small pure helpers of the content checks: the likely intended name behind a typo,
-// short lists of what is there, and the table of layer names.
+// short lists of what is there, and layer names.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/content/json.h"
+#include "platform/core/layers.h"
 
 namespace ph {
 
@@ -24,21 +25,8 @@ std::string withArticle(std::string_view noun);
 // "A, B, C": at most `max` names, then "and N more".
 std::string nameList(const std::vector<std::string>& names, size_t max = 12);
 
-// Layer names: the engine's fixed ones (0 "Default", 1 "TransparentFX", 2 "Ignore
-// Raycast", 4 "Water", 5 "UI") and those a content/layers.json adds.
-class LayerTable {
-public:
-    LayerTable();
-
-    // Adds the names of a layers document, { "Teacher": 7, "Stone": 10 }. A name must be
-    // new, its layer within 0..31 and not named yet. Errors are "FILE:LINE: problem".
-    void addNames(const JsonValue& doc, const std::string& file, std::vector<std::string>& errors);
-
-    int find(std::string_view name) const;  // -1 when unknown
-    std::vector<std::string> names() const;
-
-private:
-    std::vector<std::pair<std::string, int>> names_;
-};
+// The layer a scene file names, as a number 0..31 or a name of `layers`; false with
+// a message (a misspelt name gets a suggestion) otherwise.
+bool layerOf(const LayerTable& layers, const JsonValue& v, int& out, std::string& error);
 
 }  // namespace ph

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <set>
 
+#include "platform/content/class_check.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/core/value_io.h"
@@ -403,22 +406,8 @@ public:
             if (!v.isString() || v.asString().empty()) fail("\"tag\" takes a non-empty string, got " + shortDump(v));
             else n.tag = v.asString();
         } else if (key == "layer") {
-            if (v.isString()) {
-                int layer = lib_.layers().find(v.asString());
-                if (layer >= 0) {
-                    n.layer = layer;
-                } else {
-                    auto names = lib_.layers().names();
-                    fail("unknown layer " + inQuotes(v.asString()) + didYouMean(v.asString(), names) +
-                         "; named layers: " + nameList(names, 40));
-                }
-            } else if (!v.isInt()) {
-                fail("\"layer\" takes a number 0..31 or a layer name, got " + shortDump(v));
-            } else if (v.asNumber() < 0 || v.asNumber() > 31) {
-                fail("layer " + v.dump() + " is outside 0..31");
-            } else {
-                n.layer = int(v.asNumber());
-            }
+            std::string e;
+            if (!layerOf(lib_.layers(), v, n.layer, e)) fail(e);
         } else if (key == "active") {
             if (!v.isBool()) fail("\"active\" takes true or false, got " + shortDump(v));
             else n.active = v.asBool();
@@ -458,8 +447,19 @@ public:
                   "unknown component class " + inQuotes(type->asString()) + didYouMean(type->asString(), classNames()));
             return;
         }
+        if (cls->isAbstract()) {
+            std::vector<std::string> concrete;
+            for (auto* c : Registry::get().classes())
+                if (c != cls && !c->isAbstract() && c->derivesFrom(*cls)) concrete.push_back(c->name);
+            error(scope, type->line, path(node),
+                  cls->name + " is abstract and cannot be placed" +
+                      (concrete.empty() ? std::string() : "; place one of its kinds: " + nameList(concrete)));
+            return;
+        }
         PlanComponent pc;
         pc.cls = cls;
+        pc.line = entry.line;
+        pc.scope = scope;
         for (auto& [key, v] : entry.members()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -568,13 +568,81 @@ public:
         leafContext_.asset = [this](std::string_view name, AssetKind kind, std::string& e) {
             return lib_.asset(name, kind, e);
         };
+        leafContext_.layer = [this](const JsonValue& v, int& layer, std::string& e) {
+            return layerOf(lib_.layers(), v, layer, e);
+        };
         for (size_t i = 0; i < out_.nodes.size(); ++i)
-            for (auto& pc : out_.nodes[i].components) {
+            for (size_t k = 0; k < out_.nodes[i].components.size(); ++k) {
+                const PlanComponent& pc = out_.nodes[i].components[k];
                 Component* proto = lib_.prototype(*pc.cls);
+                size_t before = errors_.faults();
                 for (auto& a : pc.assigns)
                     checkValue(*a.field->type, a.field->addr(proto), *a.value, a.scope, int(i),
                                pc.cls->name + "." + a.field->name);
+                if (errors_.faults() != before) badValues_.insert({int(i), int(k)});
             }
+    }
+
+    // The content checks classes register (class_check.h), for every component whose
+    // values all passed theirs.
+    void runClassChecks() {
+        for (size_t i = 0; i < out_.nodes.size(); ++i)
+            for (size_t k = 0; k < out_.nodes[i].components.size(); ++k)
+                if (!out_.nodes[i].components[k].cls->checks.empty() && !badValues_.count({int(i), int(k)}))
+                    runClassCheck(int(i), int(k));
+    }
+
+    void runClassCheck(int node, int index) {
+        const PlanComponent& pc = out_.nodes[size_t(node)].components[size_t(index)];
+        auto stopped = [&](const std::string& why) {
+            error(pc.scope, pc.line, path(node), pc.cls->name + ": the content check stopped by " + why);
+        };
+        ClassCheck::Site site;
+        site.plan = &out_;
+        site.node = node;
+        site.component = index;
+        site.layers = &lib_.layers();
+        site.resolve = [this](int scope, std::string_view text) -> PlacedTarget {
+            Resolved r;
+            std::string e;
+            bool suppressed = false;
+            if (!resolveRef(plan_.scopes[size_t(scope)].base, text, r, e, suppressed)) return {};
+            return {PlacedObject(&plan_, r.node), r.component};
+        };
+        site.report = [this, node](int scope, int line, std::string problem) { error(scope, line, path(node), problem); };
+        ClassCheck check(std::move(site));
+        // Game code: the class's constructor and its checks.
+        try {
+            std::unique_ptr<Component> values(pc.cls->create());
+            for (auto& a : pc.assigns) storeWithoutReferences(*a.field->type, a.field->addr(values.get()), *a.value);
+            for (ClassCheckFn fn : pc.cls->checks) fn(*values, check);
+        } catch (const std::exception& e) {
+            stopped(std::string("an exception: ") + e.what());
+        } catch (...) {
+            stopped("an unknown exception");
+        }
+    }
+
+    // A value already checked, stored for a class check; references stay none.
+    void storeWithoutReferences(const TypeDesc& t, void* addr, const JsonValue& v) {
+        switch (t.kind) {
+            case Kind::ObjectRef:
+            case Kind::ComponentRef: return;
+            case Kind::Array:
+                if (!v.isArray()) return;
+                t.arrayResize(addr, v.size());
+                for (size_t i = 0; i < v.size(); ++i) storeWithoutReferences(*t.element, t.arrayAt(addr, i), v.items()[i]);
+                return;
+            case Kind::Record:
+                if (!v.isObject()) return;
+                for (auto& [key, m] : v.members())
+                    if (const FieldInfo* f = t.field(key)) storeWithoutReferences(*f->type, f->addr(addr), m);
+                return;
+            default: {
+                std::string ignored;
+                writeValue(t, addr, v, leafContext_, ignored);
+            }
+        }
     }
 
     // Walks arrays and records itself, so an error names the line of the very value;
@@ -652,6 +720,7 @@ private:
     ErrorList& errors_;
     std::vector<std::string> stack_;  // prefab names being expanded, outermost first
     ValueContext leafContext_;
+    std::set<std::pair<int, int>> badValues_;  // (node, component) with a value error
 };
 
 }  // namespace
@@ -685,6 +754,7 @@ bool planScene(const std::string& file, std::string_view text, SceneLibrary& lib
             planner.expandObject(objects->items()[i], scope, -1, "objects[" + std::to_string(i) + "]", nullptr);
     }
     planner.checkValues();
+    planner.runClassChecks();
     return errors.faults() == before;
 }
 
@@ -706,6 +776,7 @@ bool planPrefab(std::string_view name, SceneLibrary& lib, ScenePlan& plan, Error
     planner.prefabStack().pop_back();
     if (root >= 0) plan.scopes[size_t(scope)].base = root;
     planner.checkValues();
+    planner.runClassChecks();
     return errors.faults() == before;
 }
 
@@ -746,6 +817,7 @@ bool buildPlan(const ScenePlan& plan, World& world, Scene& scene, SceneLibrary& 
         return true;
     };
     ctx.asset = [&](std::string_view name, AssetKind kind, std::string& e) { return lib.asset(name, kind, e); };
+    ctx.layer = [&](const JsonValue& v, int& layer, std::string& e) { return layerOf(lib.layers(), v, layer, e); };
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& n = plan.nodes[i];
         for (size_t k = 0; k < n.components.size(); ++k) {

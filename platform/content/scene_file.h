@@ -89,6 +89,8 @@ struct PlanAssign {
 struct PlanComponent {
     const ClassInfo* cls = nullptr;
     bool enabled = true;
+    int line = 0;   // of its entry in the components list
+    int scope = 0;  // where that entry is written
     std::vector<PlanAssign> assigns;  // file order; a prefab override replaces in place
 };
 

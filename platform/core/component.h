@@ -75,8 +75,10 @@ public:
     // How a reference to this component reads in a script expression (a text label as
     // its text, a slider as its value); by default the component's class name.
     virtual JsonValue scriptValue() const;
-    // Named properties beyond the registered fields ("text", "fill", "value", ...).
-    // Returns false when this class has no such property.
+    // Named properties beyond the registered fields ("text", "fill", "value", ...),
+    // each declared with PH_PROPERTY in the class's registration block: scripts are
+    // checked against those, and only a declared name is asked. Returns false when the
+    // value cannot be read or taken now.
     virtual bool readProperty(std::string_view name, JsonValue& out) const;
     virtual bool writeProperty(std::string_view name, const JsonValue& value);
 

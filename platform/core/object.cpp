@@ -204,6 +204,7 @@ void Object::rotate(Vec3 eulerDegrees, Space space) {
 // --- components --------------------------------------------------------------
 
 Component* Object::addComponent(const ClassInfo& cls) {
+    PH_ASSERT(!cls.isAbstract(), "addComponent: the class is abstract; add one of its derived classes");
     return attach(std::unique_ptr<Component>(cls.create()), cls);
 }
 

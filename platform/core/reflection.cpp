@@ -11,17 +11,6 @@
 
 namespace ph {
 
-const char* assetKindName(AssetKind k) {
-    switch (k) {
-        case AssetKind::AudioClip: return "audio clip";
-        case AssetKind::Texture: return "texture";
-        case AssetKind::Sprite: return "sprite";
-        case AssetKind::Material: return "material";
-        case AssetKind::Font: return "font";
-    }
-    return "asset";
-}
-
 std::string demangledName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -49,6 +38,16 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
     return nullptr;
 }
 
+bool ClassInfo::answers(std::string_view property) const {
+    return std::find(properties.begin(), properties.end(), property) != properties.end();
+}
+
+bool ClassInfo::derivesFrom(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == &other) return true;
+    return false;
+}
+
 const TypeDesc* builtinType(Kind k) {
     static const auto table = [] {
         std::vector<std::unique_ptr<TypeDesc>> t;
@@ -65,6 +64,7 @@ const TypeDesc* builtinType(Kind k) {
         add(Kind::Vec3, "Vec3", &copyValue<Vec3>);
         add(Kind::Colour, "colour", &copyValue<Colour>);
         add(Kind::Wait, "wait", &copyValue<WaitSeconds>);
+        add(Kind::LayerMask, "layer mask", &copyValue<LayerMask>);
         return t;
     }();
     for (auto& d : table)
@@ -89,6 +89,9 @@ struct Registry::Pending {
     ClassInfo* cls = nullptr;
     TypeDesc* type = nullptr;
     MemberList members = nullptr;
+    // Classes: the PH_BASE type (void: none), and whether its entries are inherited yet.
+    std::type_index base = typeid(void);
+    bool inherited = false;
 };
 
 Registry& Registry::get() {
@@ -148,7 +151,8 @@ void resolve(const TypeDesc* ct) {
 void Registry::build() {
     if (built_) return;
     built_ = true;
-    // Members first, then resolve types: a field may name a record registered later.
+    // Members first, then bases, then resolve types: a field may name a record, and a
+    // class its base, registered later.
     for (auto& p : pending_) {
         std::vector<Member> members = p->members();
         for (auto& m : members) {
@@ -161,9 +165,27 @@ void Registry::build() {
             } else if (auto* e = std::get_if<std::pair<std::string, int>>(&m.item)) {
                 PH_ASSERT(p->type && p->type->kind == Kind::Enum, "PH_ENUMERATOR belongs in a PH_ENUM block");
                 p->type->enumerators.push_back(*e);
+            } else if (auto* b = std::get_if<BaseDecl>(&m.item)) {
+                PH_ASSERT(p->cls, "PH_BASE belongs in a PH_COMPONENT block");
+                PH_ASSERT(p->base == typeid(void) && b->type != p->cls->type, "a PH_COMPONENT block names one base");
+                p->base = b->type;
+            } else if (auto* pr = std::get_if<PropertyDecl>(&m.item)) {
+                PH_ASSERT(p->cls, "PH_PROPERTY belongs in a PH_COMPONENT block");
+                PH_ASSERT(pr->name != "enabled", "\"enabled\" is every component's own flag; name the property otherwise");
+                p->cls->properties.push_back(pr->name);
+            } else if (auto* c = std::get_if<CheckDecl>(&m.item)) {
+                PH_ASSERT(p->cls, "PH_CHECK belongs in a PH_COMPONENT block");
+                p->cls->checks.push_back(c->check);
             }
         }
     }
+    for (auto& p : pending_)
+        if (p->cls) inherit(*p->cls);
+    for (auto& c : classList_)
+        for (auto& n : c->properties)
+            if (std::find(propertyNames_.begin(), propertyNames_.end(), n) == propertyNames_.end())
+                propertyNames_.push_back(n);
+    std::sort(propertyNames_.begin(), propertyNames_.end());
     for (auto& p : pending_) {
         if (p->cls)
             for (auto& f : p->cls->fields) resolveField(f);
@@ -175,6 +197,42 @@ void Registry::build() {
     for (size_t i = 1; i < classList_.size(); ++i)
         PH_ASSERT(classList_[i - 1]->name != classList_[i]->name, "two component classes are registered under one name; rename one");
     for (auto& c : classList_) classView_.push_back(c.get());
+}
+
+// Puts the base's entries (complete by then) before the class's own.
+// PH_BASE is checked to be a real base at compile time, so the chains have no loops.
+void Registry::inherit(ClassInfo& c) {
+    auto p = std::find_if(pending_.begin(), pending_.end(), [&](auto& q) { return q->cls == &c; });
+    if (p == pending_.end() || (*p)->inherited) return;
+    (*p)->inherited = true;
+    if ((*p)->base == typeid(void)) return;
+    ClassInfo* base = nullptr;
+    for (auto& other : classList_)
+        if (other->type == (*p)->base) base = other.get();
+    PH_ASSERT(base, "PH_BASE(B): B is not registered; give it a PH_COMPONENT block of its own");
+    inherit(*base);
+    c.base = base;
+
+    for (auto& f : c.fields)
+        PH_ASSERT(!base->field(f.name), "a derived class names a field its base registers; drop it from the derived block");
+    for (auto& o : c.ops)
+        PH_ASSERT(!base->op(o.name), "a derived class names an operation its base registers; drop it from the derived block");
+    auto prepend = [](auto& own, const auto& inherited) { own.insert(own.begin(), inherited.begin(), inherited.end()); };
+    prepend(c.fields, base->fields);
+    prepend(c.ops, base->ops);
+    prepend(c.checks, base->checks);
+    for (auto& n : base->properties)
+        if (!c.answers(n)) c.properties.push_back(n);
+}
+
+const std::vector<std::string>& Registry::propertyNames() {
+    build();
+    return propertyNames_;
+}
+
+bool Registry::isProperty(std::string_view name) {
+    build();
+    return std::binary_search(propertyNames_.begin(), propertyNames_.end(), name, std::less<>());
 }
 
 const ClassInfo* Registry::findClass(std::string_view name) {

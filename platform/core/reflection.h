@@ -4,9 +4,21 @@
 // block beside it:
 //
 //   PH_COMPONENT(BlinkingSign, PH_FIELD(lamp), PH_FIELD(period), PH_OP(Stop));
+//   PH_COMPONENT(BoxCollider, PH_BASE(Collider), PH_FIELD(halfExtents), PH_CHECK(checkContent));
 //
 // PH_FIELD takes instance and static fields alike; PH_OP takes operations with up to
 // two arguments of type bool, int, float, std::string, Object* or a component pointer.
+// PH_BASE names the registered class it derives from: it inherits that class's fields,
+// operations, properties and checks (the base's first), without naming them again.
+// PH_PROPERTY declares a name the class answers through Component::readProperty and
+// writeProperty ("text", "fill", "value"), so scripts that use it are checked before a
+// run. PH_CHECK names a const member `void f(ClassCheck&) const` that the content
+// checker runs on each placed component's checked values (platform/content/class_check.h).
+//
+// A class lookup finds derived classes too: getComponent<Collider>(), a Collider
+// reference field, "Collider.size" in a script and "#Collider" in a scene path all
+// accept a BoxCollider. A class whose C++ type is abstract registers like any other
+// and cannot be placed itself.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,14 +31,18 @@
 
 #include "platform/content/asset.h"
 #include "platform/core/math.h"
+#include "platform/core/layers.h"
 #include "platform/core/ref.h"
 
 namespace ph {
 
+class ClassCheck;
 class Component;
 class Object;
 
-enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Colour, Enum, ObjectRef, ComponentRef, AssetRef, Array, Record, Wait };
+enum class Kind {
+    Bool, Int, Float, String, Vec2, Vec3, Colour, Enum, ObjectRef, ComponentRef, AssetRef, Array, Record, Wait, LayerMask
+};
 
 struct TypeDesc;
 
@@ -58,7 +74,7 @@ struct TypeDesc {
     std::type_index componentType = typeid(void);
 
     // AssetRef
-    AssetKind assetKind = AssetKind::AudioClip;
+    AssetKind assetKind;
     const Asset* (*getAsset)(const void*) = nullptr;
     void (*setAsset)(void*, const Asset*) = nullptr;
 
@@ -103,24 +119,50 @@ struct OpInfo {
     void (*call)(Component* self, const OpArg* args) = nullptr;
 };
 
+// A content check of a class: runs on a detached instance holding one placed
+// component's checked values (references read none; ClassCheck resolves them).
+using ClassCheckFn = void (*)(const Component& values, ClassCheck& check);
+
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
-    Component* (*create)() = nullptr;
+    Component* (*create)() = nullptr;  // null for an abstract class
     bool (*isInstance)(const Component*) = nullptr;
+    const ClassInfo* base = nullptr;   // PH_BASE; null for a direct Component
+    // Inherited entries first, in the base's order, then the class's own.
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<std::string> properties;  // PH_PROPERTY names
+    std::vector<ClassCheckFn> checks;     // PH_CHECK
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
+    bool answers(std::string_view property) const;
+    bool isAbstract() const { return create == nullptr; }
+    // This class or one of its registered bases, at any depth, is `other`.
+    bool derivesFrom(const ClassInfo& other) const;
 };
 
-// An entry of a registration block: a field, an operation or an enumerator.
+struct BaseDecl {
+    std::type_index type;
+};
+struct PropertyDecl {
+    std::string name;
+};
+struct CheckDecl {
+    ClassCheckFn check;
+};
+
+// An entry of a registration block: a field, an operation, an enumerator, a base, a
+// property name or a content check.
 struct Member {
-    std::variant<FieldInfo, OpInfo, std::pair<std::string, int>> item;
+    std::variant<FieldInfo, OpInfo, std::pair<std::string, int>, BaseDecl, PropertyDecl, CheckDecl> item;
     Member(FieldInfo f) : item(std::move(f)) {}
     Member(OpInfo o) : item(std::move(o)) {}
     Member(std::pair<std::string, int> e) : item(std::move(e)) {}
+    Member(BaseDecl b) : item(b) {}
+    Member(PropertyDecl p) : item(std::move(p)) {}
+    Member(CheckDecl c) : item(c) {}
 };
 
 using MemberList = std::vector<Member> (*)();
@@ -141,15 +183,20 @@ public:
     const std::vector<const ClassInfo*>& classes();
     const TypeDesc* recordFor(std::type_index type);
     const TypeDesc* enumFor(std::type_index type);
+    // Every name some class declares with PH_PROPERTY, sorted, once each.
+    const std::vector<std::string>& propertyNames();
+    bool isProperty(std::string_view name);
 
 private:
     void build();  // fills in member lists once every registration has run
+    void inherit(ClassInfo& c);
     Registry() = default;
     struct Pending;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<std::unique_ptr<ClassInfo>> classList_;  // by name once built
     std::vector<const ClassInfo*> classView_;
     std::vector<std::pair<std::type_index, std::unique_ptr<TypeDesc>>> records_, enums_;
+    std::vector<std::string> propertyNames_;
     bool built_ = false;
 };
 
@@ -229,6 +276,7 @@ const TypeDesc* typeOf() {
     else if constexpr (std::is_same_v<T, Vec3>) return builtinType(Kind::Vec3);
     else if constexpr (std::is_same_v<T, Colour>) return builtinType(Kind::Colour);
     else if constexpr (std::is_same_v<T, WaitSeconds>) return builtinType(Kind::Wait);
+    else if constexpr (std::is_same_v<T, LayerMask>) return builtinType(Kind::LayerMask);
     else if constexpr (std::is_same_v<T, ObjectRef>) return objectRefType();
     else if constexpr (IsRef<T>::value) return componentRefType<typename IsRef<T>::Target>();
     else if constexpr (IsAssetRef<T>::value) return assetRefType<T::kind>();
@@ -337,12 +385,33 @@ OpInfo opOf(const char* name) {
     return op;
 }
 
+// --- bases, checks -----------------------------------------------------------
+
+template <class Self, class B>
+BaseDecl baseOf() {
+    static_assert(std::is_base_of_v<Component, B> && !std::is_same_v<Component, B>,
+                  "PH_BASE names a registered component class; Component itself needs no mention");
+    static_assert(std::is_base_of_v<B, Self>, "PH_BASE(B): the class does not derive from B");
+    return {typeid(B)};
+}
+
+template <class F> struct CheckTraits;
+template <class C> struct CheckTraits<void (C::*)(ClassCheck&) const> {
+    using Class = C;
+};
+
+template <auto MF>
+CheckDecl checkOf() {
+    using C = typename CheckTraits<decltype(MF)>::Class;
+    return {[](const Component& values, ClassCheck& check) { (static_cast<const C&>(values).*MF)(check); }};
+}
+
 template <class T>
 Registration registerClass(const char* name, MemberList members) {
     ClassInfo info;
     info.name = name;
     info.type = typeid(T);
-    info.create = []() -> Component* { return new T(); };
+    if constexpr (!std::is_abstract_v<T>) info.create = []() -> Component* { return new T(); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     Registry::get().addClass(std::move(info), members);
     return {};
@@ -353,6 +422,9 @@ Registration registerClass(const char* name, MemberList members) {
 #define PH_FIELD(x) ::ph::fieldOf<&Self::x>(#x)
 #define PH_OP(x) ::ph::opOf<&Self::x>(#x)
 #define PH_ENUMERATOR(x) std::pair<std::string, int>(#x, int(Self::x))
+#define PH_BASE(B) ::ph::baseOf<Self, B>()
+#define PH_PROPERTY(name) ::ph::PropertyDecl{#name}
+#define PH_CHECK(fn) ::ph::checkOf<&Self::fn>()
 
 #define PH_COMPONENT(T, ...)                                                                  \
     static const ::ph::Registration ph_registration_##T = ::ph::registerClass<T>(            \

@@ -28,7 +28,14 @@
 //   deliverContacts(events)     all of a physics step's enter and exit events at once
 //   watchMoves() / drainMoved() the objects whose transform or parent changed since
 //                               the service last looked, so it re-pushes only those
-//   namedValues()               read-outs for scripts ("physics.bodies", ...)
+//   namedValues()               read-outs for scripts ("physics.bodies", ...); publish
+//                               them when the service is made, so a script checked
+//                               before the run can name them
+//
+// Registered beside the service rather than through the world: its script steps
+// (PH_SCRIPT_STEP, platform/headless/script_step.h), its asset kinds (PH_ASSET_KIND,
+// platform/content/asset.h), and its classes' fields, bases, properties and content
+// checks (PH_COMPONENT with PH_BASE, PH_PROPERTY, PH_CHECK; platform/core/reflection.h).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -49,6 +49,34 @@ bool fail(std::string& error, const TypeDesc& t, const JsonValue& v) {
 // Validates without storing, so a half-written array or record never happens.
 bool check(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, std::string& error);
 
+// A layer mask: a list of layer numbers, or names when the context knows them.
+bool layerMaskOf(const JsonValue& v, const ValueContext& ctx, LayerMask& out, std::string& error) {
+    if (!v.isArray()) {
+        error = "expected a layer mask, a list of layer names or numbers 0..31, got " + v.dump();
+        return false;
+    }
+    LayerMask m;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const JsonValue& item = v.items()[i];
+        int layer = -1;
+        if (item.isString() && ctx.layer) {
+            if (!ctx.layer(item, layer, error)) {
+                error = "[" + std::to_string(i) + "]: " + error;
+                return false;
+            }
+        } else if (item.isInt() && item.asNumber() >= 0 && item.asNumber() < kLayerCount) {
+            layer = int(item.asNumber());
+        } else {
+            error = "[" + std::to_string(i) + "]: expected a layer " + (ctx.layer ? "name or number" : "number") +
+                    " 0..31, got " + item.dump();
+            return false;
+        }
+        m.add(layer);
+    }
+    out = m;
+    return true;
+}
+
 bool checkRef(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, RefTarget& target, std::string& error) {
     target = {};
     if (v.isNull()) return true;
@@ -111,6 +139,10 @@ bool check(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, std::
         case Kind::Vec3: return floatsOf(v, 3, 3, f, error, "Vec3 [x, y, z]");
         case Kind::Colour: return floatsOf(v, 3, 4, f, error, "colour [r, g, b] or [r, g, b, a]");
         case Kind::Wait: return v.isNumber() || fail(error, t, v);
+        case Kind::LayerMask: {
+            LayerMask m;
+            return layerMaskOf(v, ctx, m, error);
+        }
         case Kind::Enum: {
             if (!v.isString()) return fail(error, t, v);
             for (auto& [n, val] : t.enumerators)
@@ -180,6 +212,7 @@ void store(const TypeDesc& t, void* addr, const JsonValue& v, const ValueContext
             break;
         }
         case Kind::Wait: static_cast<WaitSeconds*>(addr)->seconds = float(v.asNumber()); break;
+        case Kind::LayerMask: layerMaskOf(v, ctx, *static_cast<LayerMask*>(addr), ignored); break;
         case Kind::Enum:
             for (auto& [n, val] : t.enumerators)
                 if (n == v.asString()) t.setEnum(addr, val);
@@ -236,6 +269,13 @@ JsonValue readValue(const TypeDesc& t, const void* addr) {
             return JsonValue::array({fl(c.r), fl(c.g), fl(c.b), fl(c.a)});
         }
         case Kind::Wait: return fl(static_cast<const WaitSeconds*>(addr)->seconds);
+        case Kind::LayerMask: {
+            LayerMask m = *static_cast<const LayerMask*>(addr);
+            JsonValue out = JsonValue::array();
+            for (int l = 0; l < kLayerCount; ++l)
+                if (m.contains(l)) out.push(JsonValue::integer(l));
+            return out;
+        }
         case Kind::Enum: {
             int val = t.getEnum(addr);
             for (auto& [n, e] : t.enumerators)

@@ -26,6 +26,9 @@ struct ValueContext {
     std::function<bool(const JsonValue& v, RefTarget& out, std::string& error)> ref;
     // Resolves an asset name of a kind; null with `error` when there is none.
     std::function<const Asset*(std::string_view name, AssetKind kind, std::string& error)> asset;
+    // Resolves a layer of a layer mask written by name or number; false with `error`
+    // (a misspelt name gets a suggestion). Unset: numbers only.
+    std::function<bool(const JsonValue& v, int& layer, std::string& error)> layer;
 };
 
 // Checks `v` against `t` and, only when all of it is right, stores it at `addr`.
@@ -34,14 +37,16 @@ struct ValueContext {
 // enumerator's name; a reference takes null or what ctx.ref resolves (a component
 // reference takes the one component of its class on the named object: none or
 // several is an error); an array takes a JSON array; a record, an object of its
-// fields (fields left out keep their values; an unknown field is an error).
+// fields (fields left out keep their values; an unknown field is an error); a layer
+// mask, an array of layers, each a number 0..31 or (through ctx.layer) a name.
 // `error` names the problem and, for nested values, where ("[3].speed: ...").
 bool writeValue(const TypeDesc& t, void* addr, const JsonValue& v, const ValueContext& ctx, std::string& error);
 
 // The value as a script reads it: bool, number (a float in float precision),
 // string, an array for Vec2/Vec3/colour, an enumerator's name, a reference to an
 // object as its own active flag, to a component as Component::scriptValue(), an asset
-// as its name; an array of plain values as an array; null ("none") for an absent
+// as its name; a layer mask as its layer numbers in ascending order; an array of
+// plain values as an array; null ("none") for an absent
 // reference; a short description ("list of 3 Route", "Route") otherwise.
 JsonValue readValue(const TypeDesc& t, const void* addr);
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/app/application.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trace.h"
 
@@ -932,7 +933,19 @@ void World::requestQuit() {
 }
 
 void World::openUrl(std::string_view url) {
+    std::string why;
+    if (!isOpenableUrl(url, why)) {
+        log("openUrl: refused \"" + std::string(url) + "\": " + why);
+        return;
+    }
     if (trace_) trace_->event("url", {{"url", JsonValue::string(std::string(url))}});
+    if (!urlOpener_) {
+        log("openUrl: " + std::string(url) + " (not opened: no window)");
+        return;
+    }
+    std::string error;
+    if (urlOpener_(url, error)) log("openUrl: " + std::string(url));
+    else log("openUrl: " + std::string(url) + " could not be opened: " + error);
 }
 
 void World::traceSound(std::string_view clip, std::string_view source) {

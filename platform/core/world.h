@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/content/settings.h"
 #include "platform/core/assert.h"
 #include "platform/core/component.h"
 #include "platform/core/contact.h"
@@ -72,6 +73,8 @@ public:
     // `scene` with World::createObject(…, scene) (not yet woken). Otherwise fills
     // `errors` (one line each: file, line, object, problem) and builds nothing.
     virtual bool build(int index, World& world, Scene& scene, std::vector<std::string>& errors) = 0;
+    // The layer names of this content; null: the fixed ones alone.
+    virtual const LayerTable* layers() const { return nullptr; }
 };
 
 // A background scene load. `done` turns true at the input point of a later frame than
@@ -147,6 +150,11 @@ public:
     // --- scenes ----------------------------------------------------------
     void setSceneSource(SceneSource* source) { source_ = source; }
     SceneSource* sceneSource() const { return source_; }
+    // Layer names and numbers, as the scene source's content names them.
+    const LayerTable& layers() const {
+        const LayerTable* t = source_ ? source_->layers() : nullptr;
+        return t ? *t : LayerTable::builtin();
+    }
     // Immediate load, outside a frame: startup and tests. False on content errors.
     bool loadSceneNow(int index, std::vector<std::string>& errors);
     // Carried out at the end of the current frame; the last request of a frame wins.
@@ -197,8 +205,19 @@ public:
     void setLogToStderr(bool on) { logToStderr_ = on; }
     void setTrace(Trace* trace) { trace_ = trace; }
     Trace* trace() const { return trace_; }
+    // Opens a link in the system browser: only http: and https: ones (others are
+    // refused with a log line), through the opener the window sets, never a shell.
+    // Every link opened is traced ("url") and logged; with no opener (headless)
+    // nothing opens.
     void openUrl(std::string_view url);
+    // Opens an accepted link; false with a reason when it could not be started.
+    using UrlOpener = std::function<bool(std::string_view url, std::string& error)>;
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     void traceSound(std::string_view clip, std::string_view source);
+
+    // The settings in force (settings.h): declared defaults, then the files' values.
+    const Settings& settings() const { return settings_; }
+    Settings& settings() { return settings_; }
 
     // --- platform surface: screen size, read-outs for scripts ---------------
     const Screen& screen() const { return screen_; }
@@ -317,6 +336,8 @@ private:
     std::unique_ptr<Store> store_;
     Trace* trace_ = nullptr;
     bool logToStderr_ = true;
+    UrlOpener urlOpener_;
+    Settings settings_;
 
     std::function<void()> input_, endOfFrame_;
     std::vector<System*> systems_;  // hook order: services and added systems
@@ -442,6 +463,11 @@ void World::drainMoved(int channel, F&& fn) {
         o->movedFor_ = uint8_t(o->movedFor_ & ~bit);
         fn(*o);
     }
+}
+
+template <class T>
+decltype(auto) Setting<T>::in(const World& world) const {
+    return get(world.settings());
 }
 
 // The debug log of the current world (stderr alone when there is none).

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/content/scene_check.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
@@ -23,52 +24,26 @@ constexpr std::array<ObjSubName, 8> kObjectSubs{{
     {"name", Expr::ObjSub::Name},         {"position", Expr::ObjSub::Position},
     {"local", Expr::ObjSub::Local},       {"rotation", Expr::ObjSub::Rotation},
 }};
-// Asked of components through Component::readProperty / writeProperty ("enabled" is
-// every component's own flag).
-constexpr std::array<const char*, 11> kPropertySubs{
-    "enabled", "text", "fill", "sprite", "texture", "colour", "value", "interactable", "volume", "playing", "clip"};
-// Named values every build knows, published or not.
-constexpr std::array<const char*, 3> kKnownNamed{"audio.volume", "audio.paused", "render.skybox"};
-
 std::string objectSubList() {
     std::string s;
     for (auto& o : kObjectSubs) s += (s.empty() ? "" : " ") + std::string(o.name);
     return s;
 }
+// "enabled" (every component's own flag), then what registration blocks declare with
+// PH_PROPERTY (Component::readProperty / writeProperty).
 std::string propertySubList() {
-    std::string s;
-    for (auto* p : kPropertySubs) s += (s.empty() ? "" : " ") + std::string(p);
+    std::string s = "enabled";
+    for (auto& p : Registry::get().propertyNames()) s += " " + p;
     return s;
 }
 
-size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
-// " (did you mean "X"?)" for a near miss among `names`, else empty.
-template <class Names>
-std::string didYouMean(std::string_view name, const Names& names) {
-    std::string best;
-    size_t bestD = std::max<size_t>(2, name.size() / 3) + 1;
-    for (const auto& n : names) {
-        size_t d = editDistance(name, n);
-        if (d < bestD) {
-            bestD = d;
-            best = n;
-        }
-    }
-    return best.empty() ? std::string() : " (did you mean \"" + best + "\"?)";
+// `cls`, or a registered class derived from it, answers `property`: a reference of
+// the base class may hold one of those.
+bool mayAnswer(const ClassInfo& cls, std::string_view property) {
+    if (cls.answers(property)) return true;
+    for (const ClassInfo* c : Registry::get().classes())
+        if (c->derivesFrom(cls) && c->answers(property)) return true;
+    return false;
 }
 
 std::vector<std::string> fieldNames(const std::vector<FieldInfo>& fields) {
@@ -123,10 +98,12 @@ bool writeObjectSub(Object& o, Expr::ObjSub s, const JsonValue& v, std::string& 
             if (!need(v.isString(), "a tag string")) return false;
             o.setTag(v.asString());
             return true;
-        case Expr::ObjSub::Layer:
-            if (!need(v.isInt() && v.asNumber() >= 0 && v.asNumber() <= 31, "a layer 0..31")) return false;
-            o.setLayer(int(v.asNumber()));
+        case Expr::ObjSub::Layer: {
+            int layer = 0;
+            if (!layerOf(o.world().layers(), v, layer, error)) return false;
+            o.setLayer(layer);
             return true;
+        }
         case Expr::ObjSub::Name:
             if (!need(v.isString(), "a name string")) return false;
             o.setName(v.asString());
@@ -221,7 +198,8 @@ bool checkSubs(Shape shape, const std::vector<Expr::Sub>& subs, std::string at, 
                         break;
                     }
                 }
-                if (s.obj != Expr::ObjSub::None || s.property) {
+                if (s.obj != Expr::ObjSub::None || s.name == "enabled" ||
+                    (s.property && (!shape.cls || mayAnswer(*shape.cls, s.name)))) {
                     shape = {Shape::Kind::Value};
                     break;
                 }
@@ -230,8 +208,15 @@ bool checkSubs(Shape shape, const std::vector<Expr::Sub>& subs, std::string at, 
                             objectSubList() + " " + propertySubList() + ")";
                     return false;
                 }
-                error = shape.cls->name + " has no field \"" + s.name + "\" (fields: " + joined(fieldNames(shape.cls->fields)) +
-                        ")" + didYouMean(s.name, fieldNames(shape.cls->fields));
+                {
+                    std::vector<std::string> names = fieldNames(shape.cls->fields);
+                    names.insert(names.end(), shape.cls->properties.begin(), shape.cls->properties.end());
+                    error = shape.cls->name + " has no field \"" + s.name + "\" (fields: " +
+                            joined(fieldNames(shape.cls->fields)) + ")";
+                    if (s.property) error += " and does not answer the property \"" + s.name + "\"";
+                    else if (!shape.cls->properties.empty()) error += " nor property (" + joined(shape.cls->properties) + ")";
+                    error += didYouMean(s.name, names);
+                }
                 return false;
             case Shape::Kind::Value:
                 error = at + " is a plain value and takes no sub \"" + s.name + "\"";
@@ -261,8 +246,7 @@ bool parseSubs(std::string_view rest, std::vector<Expr::Sub>& out, std::string_v
         }
         for (auto& o : kObjectSubs)
             if (seg == o.name) s.obj = o.sub;
-        for (auto* p : kPropertySubs)
-            if (seg == p) s.property = true;
+        s.property = seg == "enabled" || Registry::get().isProperty(seg);
         out.push_back(std::move(s));
         if (dot == std::string_view::npos) break;
         rest.remove_prefix(dot + 1);
@@ -422,12 +406,10 @@ bool Expr::parse(std::string_view text, Expr& out, std::string& error, const Wor
         out.name_ = std::string(rest);  // keys are taken whole, dots and all
         return true;
     }
-    if (head == "audio" || head == "render") {
-        bool known = std::find(kKnownNamed.begin(), kKnownNamed.end(), text) != kKnownNamed.end();
-        if (!known && !(world && world->namedValues().has(text))) {
-            error = "no value \"" + out.text_ + "\" (audio.volume, audio.paused, render.skybox)" + didYouMean(text, kKnownNamed);
-            return false;
-        }
+    // A value a service publishes, named whole ("physics.bodies"); it goes before a
+    // class of the same name.
+    const NamedValues* named = world ? &world->namedValues() : nullptr;
+    if (named && named->has(text)) {
         out.root_ = Root::Named;
         out.name_ = out.text_;
         return true;
@@ -447,9 +429,21 @@ bool Expr::parse(std::string_view text, Expr& out, std::string& error, const Wor
     out.root_ = Root::Component;
     out.cls_ = Registry::get().findClass(className);
     if (!out.cls_) {
-        std::vector<std::string> names;
+        if (named && !out.hasPath_ && named->hasPrefix(head)) {
+            std::vector<std::string> names = named->names(head);
+            error = "no value \"" + out.text_ + "\" (" + nameList(names) + ")" + didYouMean(text, names);
+            return false;
+        }
+        std::vector<std::string> names, prefixes;
         for (auto* c : Registry::get().classes()) names.push_back(c->name);
+        if (named)
+            for (auto& n : named->names()) {
+                std::string prefix = n.substr(0, n.find('.'));
+                if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end()) prefixes.push_back(prefix);
+            }
+        names.insert(names.end(), prefixes.begin(), prefixes.end());
         error = "no component class \"" + std::string(className) + "\"" + didYouMean(className, names);
+        if (!prefixes.empty()) error += "; published values go under " + nameList(prefixes);
         return false;
     }
     if (dot != std::string_view::npos && rest.empty()) {
@@ -578,7 +572,7 @@ bool step(Place& p, const Expr::Sub& s, const ClassInfo* rootClass, std::string&
                 JsonValue v;
                 for (int i = 0; i < o.componentCount(); ++i) {
                     Component* c = o.component(i);
-                    if (!c->destroyed() && c->readProperty(s.name, v)) {
+                    if (!c->destroyed() && c->classInfo().answers(s.name) && c->readProperty(s.name, v)) {
                         setValue(p, std::move(v));
                         return true;
                     }
@@ -605,7 +599,7 @@ bool step(Place& p, const Expr::Sub& s, const ClassInfo* rootClass, std::string&
             }
             if (s.property) {
                 JsonValue v;
-                if (c.readProperty(s.name, v)) setValue(p, std::move(v));
+                if (c.classInfo().answers(s.name) && c.readProperty(s.name, v)) setValue(p, std::move(v));
                 else p = {};
                 return true;
             }
@@ -754,7 +748,7 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
             }
             for (int i = 0; i < o.componentCount(); ++i) {
                 Component* c = o.component(i);
-                if (!c->destroyed() && c->writeProperty(s.name, value)) return true;
+                if (!c->destroyed() && c->classInfo().answers(s.name) && c->writeProperty(s.name, value)) return true;
             }
             error = "no component on " + o.path() + " takes \"" + s.name + "\" = " + value.dump();
             return false;
@@ -772,7 +766,7 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
                 return true;
             }
             if (s.obj != Expr::ObjSub::None) return writeObjectSub(c.object(), s.obj, value, error);
-            if (c.writeProperty(s.name, value)) return true;
+            if (c.classInfo().answers(s.name) && c.writeProperty(s.name, value)) return true;
             error = c.className() + " on " + c.object().path() + " does not take \"" + s.name + "\" = " + value.dump();
             return false;
         }

@@ -5,11 +5,12 @@
 //   Type@Path/To/Obj.field   the component of that class on the object at a path
 //   tag:NAME[.sub...]        the object with a tag; path:A/B[.sub...] the object at a path
 //   store.KEY  time.scale|game|real|frame|fps  scene.name|index
-//   engine.objects|routines|delayed  audio.volume|paused  render.skybox
+//   engine.objects|routines|delayed
+//   NAME.OF.VALUE            a value a service publishes (World::namedValues)
 //
-// Subs: an array index, a record field, a field of a referenced component, or one of
-// active visible tag layer name position local rotation (of the object) and enabled
-// text fill sprite texture colour value interactable volume playing clip (asked of
+// Subs: an array index, a record field, a field of a referenced component, one of
+// active visible tag layer name position local rotation (of the object), enabled (a
+// component's own flag) or a property some class declares with PH_PROPERTY (asked of
 // components). A tag, a path or a Type@ path ends at the first '.'.
 //
 // An expression is checked against the registry once, when parsed; the objects and
@@ -51,7 +52,7 @@ public:
     enum class Missing { Error, None };
 
     // Parses `text` and checks its class, field and subs against the registry. `world`,
-    // when given, also admits the named values it publishes beyond the known ones.
+    // when given, admits the named values it publishes; without it there are none.
     static bool parse(std::string_view text, Expr& out, std::string& error, const World* world = nullptr);
 
     const std::string& text() const { return text_; }
@@ -69,7 +70,7 @@ public:
         std::string name;
         int index = -1;              // >= 0 when the sub is an array index
         ObjSub obj = ObjSub::None;   // an object sub
-        bool property = false;       // one of the names asked of components
+        bool property = false;       // "enabled" or a declared property name
     };
     struct Place;  // where a resolved expression points; expr.cpp only
 

@@ -7,55 +7,40 @@
 //     {"call": "GamePlayUI.OnComplete"}, {"expect": "store.Level", "equals": 4},
 //     {"watch": ["time.scale", "scene.name"]} ]
 //
-// A script is parsed and checked against the registry and the build list before the
-// run; what only the run can know (which object a tag names, whether a class has one
-// instance) is resolved when the step runs, and a failure ends the run.
+// Each step kind registers itself (script_step.h); the engine's own are in
+// engine_steps.cpp. A script is parsed and checked against the registry and the build
+// list before the run; what only the run can know (which object a tag names, whether a
+// class has one instance) is resolved when the step runs, and a failure ends the run.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/headless/expr.h"
 #include "platform/content/json.h"
+#include "platform/headless/expr.h"
+#include "platform/headless/script_step.h"
 
 namespace ph {
 
 class World;
 class SceneSource;
-struct ClassInfo;
-struct OpInfo;
 
 // Resolves an asset by name for "set" on an asset field; null with `error` if none.
 using AssetLookup = std::function<const Asset*(std::string_view name, AssetKind kind, std::string& error)>;
 
 struct ScriptStep {
-    enum class Kind { Store, Load, Frames, Until, Call, Set, Expect, Watch };
-    Kind kind = Kind::Frames;
-    int line = 0;       // in the script file
-    std::string label;  // "expect ScTest.count", as messages name the step
-
-    std::vector<std::pair<std::string, int>> store;  // Store
-    int scene = -1;                                  // Load: build index
-    int64_t frames = 0;                              // Frames (and seconds, turned into frames)
-    std::vector<Expr> exprs;                         // Until, Set, Expect: one; Watch: each
-    bool hasEquals = false;                          // Until, Expect
-    JsonValue equals;
-    double within = -1;                              // >= 0: numbers compare within this
-    double timeout = 0;                              // Until: unscaled s
-    JsonValue value;                                 // Set
-    const ClassInfo* cls = nullptr;                  // Call
-    std::string path;                                // Call: Type@path, empty for the one instance
-    const OpInfo* op = nullptr;
-    std::vector<JsonValue> args;
+    const StepKind* kind = nullptr;
+    int line = 0;                        // in the script file
+    std::string label;                   // "expect ScTest.count", as messages name the step
+    double timeout = -1;                 // unscaled s; -1: the kind takes none
+    std::unique_ptr<StepAction> action;
 };
 
 class Script {
 public:
-    // Until steps without "timeout" give up after this much unscaled time.
-    static constexpr double kDefaultTimeout = 30;  // s
-
     // Parses and checks `text`; `fileName` is how messages name it. `source` (may be
     // null) checks scene names; `fps` turns {"seconds": S} into frames; `world` (may be
     // null) admits the named values it publishes. On failure `errors` holds one
@@ -90,15 +75,14 @@ public:
     int nextLine() const { return finished() ? 0 : script_.steps()[pc_].line; }
 
 private:
+    friend class StepRun;
     struct Watch {
         const ScriptStep* step;  // for the line in messages
         const Expr* expr;
         JsonValue last;
     };
 
-    bool runStep(const ScriptStep& s);  // false on a failure
-    bool untilHolds(const ScriptStep& s, bool& holds);
-    bool call(const ScriptStep& s);
+    StepAction::Status runGuarded(const ScriptStep& s, StepRun& run);
     void fail(Failure kind, const ScriptStep* at, std::string text);
 
     World& world_;
@@ -106,13 +90,14 @@ private:
     AssetLookup assets_;
     ValueContext ctx_;
 
-    size_t pc_ = 0;                 // the next step, or the one waiting
-    bool waitingFrames_ = false;
-    uint64_t resumeFrame_ = 0;      // Frames: the frame whose Input point goes on
-    bool waitingUntil_ = false;
-    double untilStart_ = 0;         // unscaled s when the until step was reached
+    size_t pc_ = 0;             // the next step, or the one waiting
+    bool reached_ = false;      // the step at pc_ has run at least once
+    uint64_t reachedFrame_ = 0;
+    double reachedUnscaled_ = 0;
+    std::shared_ptr<void> state_;  // StepRun::state() of the step at pc_
+    const void* stateType_ = nullptr;
     std::vector<Watch> watches_;
-    JsonValue scratch_;             // the watch read, kept so a frame allocates little
+    JsonValue scratch_;         // the watch read, kept so a frame allocates little
 
     Failure failure_ = Failure::None;
     std::string message_;

@@ -111,6 +111,13 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"a broken first scene", headless({"--scene", "Broken"}), 4, "Broken.json:4: Trap: unknown component class"},
         {"a broken scene loaded by the script", headless({"--script", kFixtures + "/load_broken.json"}), 4,
          "NoSuchComponent"},
+        {"a settings file", headless({"--settings", kFixtures + "/settings_ok.json"}), 0, nullptr},
+        {"an unreadable settings file", headless({"--settings", kFixtures + "/no_such_settings.json"}), 2,
+         "cannot read the settings"},
+        {"an unknown setting", headless({"--settings", kFixtures + "/settings_unknown.json"}), 2,
+         "settings_unknown.json:2: unknown setting \"links.privacyy\" (did you mean \"links.privacy\"?)"},
+        {"a setting of the wrong type", headless({"--settings", kFixtures + "/settings_wrong_type.json"}), 2,
+         "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
     };
@@ -153,6 +160,48 @@ TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find(first + ".json:2: Trap: unknown component class \"NoSuchComponent\""), std::string::npos)
         << bad.err;
+}
+
+TEST(Cli, AFaultyContentSettingsFileFailsTheCheckAndTheRun) {
+    TempDir dir{"ph_cli"};
+    fs::path copy = dir.path() / "content";
+    fs::copy(kFixtureContent, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "settings.json") << "{\n  \"links.rateUs\": true\n}\n";
+    const char* line = "content/settings.json:2: setting \"links.rateUs\" takes a string, got true";
+
+    Outcome check = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.err.find(line), std::string::npos) << check.err;
+    Outcome run = runPrankhouse({"--headless", "--memory-store", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+}
+
+TEST(Cli, ASoundThatDoesNotDecodeFailsTheCheckAndTheRun) {
+    TempDir dir{"ph_cli"};
+    fs::path copy = dir.path() / "content";
+    fs::copy(kFixtureContent, copy, fs::copy_options::recursive);
+    fs::create_directories(copy / "assets" / "sounds");
+    std::ofstream(copy / "assets/sounds/Door.wav", std::ios::binary) << std::string("RIFF\x10\0\0\0WAVEfmt \x02\0\0\0xx", 22);
+    std::ofstream(copy / "assets/sounds/Theme.ogg", std::ios::binary) << "OggS";
+    const char* lines[] = {"content/assets/sounds/Door.wav: does not decode as an audio clip: its format chunk is cut short",
+                           "content/assets/sounds/Theme.ogg: does not decode as an audio clip: the game plays WAV files only"};
+
+    Outcome check = runPrankhouse({"check", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    for (const char* line : lines) EXPECT_NE(check.err.find(line), std::string::npos) << check.err;
+    Outcome run = runPrankhouse({"--headless", "--memory-store", "--content", copy.string()}, dir.path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find(lines[0]), std::string::npos) << run.err;
+}
+
+TEST(Cli, HelpListsTheDeclaredSettings) {
+    TempDir dir{"ph_cli"};
+    Outcome o = runPrankhouse({"--help"}, dir.path());
+    EXPECT_EQ(o.code, 0);
+    for (const char* key : {"app.id", "links.privacy", "links.moreGames", "links.rateUs", "links.storeHost",
+                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId"})
+        EXPECT_NE(o.out.find(std::string("  ") + key + " "), std::string::npos) << key << "\n" << o.out;
 }
 
 TEST(Cli, HeadlessRunsTheShippedContentWithATraceOnStdout) {

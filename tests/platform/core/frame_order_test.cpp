@@ -426,8 +426,11 @@ TEST(FrameRules, LogSoundAndUrlTraceLines) {
          R"({"frame":1,"time":0.016666666666666666,"real":0.016666666666666666,"event":"log","text":"Teacher: \"caught\"\tagain"})"},
         {"a sound", 1, [](World& w) { w.traceSound("Blast", "Levels/Level1/Firecracker"); },
          R"({"frame":1,"time":0.016666666666666666,"real":0.016666666666666666,"event":"sound","clip":"Blast","source":"Levels/Level1/Firecracker"})"},
-        {"a link", 1, [](World& w) { w.openUrl("https://example.com/app?id=1&x=\"y\""); },
-         R"({"frame":1,"time":0.016666666666666666,"real":0.016666666666666666,"event":"url","url":"https://example.com/app?id=1&x=\"y\""})"},
+        {"a link (headless: traced, logged, not opened)", 1,
+         [](World& w) { w.openUrl("https://example.com/app?id=1&x=\"y\""); },
+         R"({"frame":1,"time":0.016666666666666666,"real":0.016666666666666666,"event":"url","url":"https://example.com/app?id=1&x=\"y\""})"
+         "\n"
+         R"x({"frame":1,"time":0.016666666666666666,"real":0.016666666666666666,"event":"log","text":"openUrl: https://example.com/app?id=1&x=\"y\" (not opened: no window)"})x"},
         {"a log line while the game is frozen: game time stands, real time goes on", 3,
          [](World& w) { w.log("paused"); },
          R"({"frame":3,"time":0.016666666666666666,"real":0.05,"event":"log","text":"paused"})"},

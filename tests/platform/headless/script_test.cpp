@@ -15,6 +15,8 @@
 #include "platform/headless/script.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "tests/support/expr_cases.h"
+#include "tests/support/trace_events.h"
 
 namespace {
 
@@ -118,7 +120,7 @@ PH_COMPONENT(ScTestProbe, PH_FIELD(speed), PH_FIELD(label), PH_FIELD(readyAt), P
              PH_FIELD(phase), PH_FIELD(levelAtWake), PH_FIELD(markedAt), PH_FIELD(total), PH_FIELD(lastFloat),
              PH_FIELD(lastBool), PH_FIELD(lastString), PH_FIELD(lastObject), PH_FIELD(lastProbe), PH_OP(Mark),
              PH_OP(Add), PH_OP(Scale), PH_OP(Flag), PH_OP(Name), PH_OP(Hit), PH_OP(Pair), PH_OP(Later), PH_OP(Reset));
-PH_COMPONENT(ScTestLabel, PH_FIELD(caption));
+PH_COMPONENT(ScTestLabel, PH_FIELD(caption), PH_PROPERTY(text));
 
 namespace {
 
@@ -160,19 +162,7 @@ struct Harness {
     }
     HeadlessResult runWithoutScript(HeadlessOptions options = {}) { return runHeadless(world, options); }
 
-    std::vector<JsonValue> events(std::string_view name = {}) const {
-        std::vector<JsonValue> out;
-        const std::string& all = trace.lines();
-        for (size_t start = 0; start < all.size();) {
-            size_t end = all.find('\n', start);
-            JsonValue v;
-            JsonError e;
-            EXPECT_TRUE(parseJson(std::string_view(all).substr(start, end - start), v, e)) << e.message;
-            if (name.empty() || v.find("event")->asString() == name) out.push_back(v);
-            start = end + 1;
-        }
-        return out;
-    }
+    std::vector<JsonValue> events(std::string_view name = {}) const { return test::traceEvents(trace, name); }
     // The log lines, as "text@frame".
     std::vector<std::string> logs() const {
         std::vector<std::string> out;
@@ -493,10 +483,10 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
         // caught when the script is read
         {"First", "[{\"frames\": 1}\n {\"frames\": 2}]", "test.json:2:", 0},
         {"First", R"({"frames": 1})", "test.json:1: a script is an array of steps", 0},
-        {"First", "[\n{\"jump\": 2}]", "test.json:2: a step needs one action", 0},
+        {"First", "[\n{\"jump\": 2}]", "test.json:2: unknown step \"jump\" (steps: call, expect, frames,", 0},
+        {"First", "[\n{\"frmaes\": 2}]", "test.json:2: unknown step \"frmaes\" (did you mean \"frames\"?)", 0},
+        {"First", R"([{"equals": 2, "within": 1}])", "a step needs one action (call, expect,", 0},
         {"First", "[\n{\"frames\": 2, \"timeout\": 3}]", "test.json:2: unknown key \"timeout\" in a frames step", 0},
-        {"First", "[\n{\"click\": \"path:Button\"}]", "test.json:2: \"click\" is not available yet", 0},
-        {"First", R"([{"walk_to": "tag:Door"}])", "\"walk_to\" is not available yet", 0},
         {"First", R"([{"frames": 1, "expect": "store.A", "equals": 1}])", "has \"frames\" and \"expect\"", 0},
         {"First", R"([{"frames": 1.5}])", "frames takes a whole number", 0},
         {"First", R"([{"expect": "store.A"}])", "expect needs \"equals\"", 0},
@@ -602,11 +592,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
     h.world.step(1.0 / 60);
     h.world.step(1.0 / 60);
 
-    struct Case {
-        const char* expr;
-        const char* value;
-        double within = -1;
-    } cases[] = {
+    test::expectReads(h.world, {
         {"ScTestProbe.speed", "1.5"},
         {"ScTestProbe.count", "2"},
         {"ScTestProbe.list", "[10, 20, 30]"},
@@ -646,28 +632,14 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
         {"engine.objects", "3"},
         {"engine.delayed", "1"},
         {"engine.routines", "0"},
-        {"audio.volume", "null"},  // nothing publishes it yet
-        {"audio.paused", "null"},
-        {"render.skybox", "null"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        ASSERT_TRUE(Expr::parse(c.expr, e, error)) << error;
-        JsonValue actual, expected;
-        JsonError je;
-        ASSERT_TRUE(parseJson(c.value, expected, je));
-        ASSERT_TRUE(e.read(h.world, actual, error)) << error;
-        EXPECT_TRUE(valuesEqual(actual, expected, c.within)) << actual.dump();
-    }
+    });
 
     // A published value reads through its getter, afresh each time.
     float volume = 0.25f;
     h.world.namedValues().publish("audio.volume", [&] { return JsonValue::number(volume, JsonValue::Precision::Float); });
     Expr e;
     std::string error;
-    ASSERT_TRUE(Expr::parse("audio.volume", e, error));
+    ASSERT_TRUE(Expr::parse("audio.volume", e, error, &h.world));
     JsonValue v;
     ASSERT_TRUE(e.read(h.world, v, error));
     EXPECT_EQ(v.dump(), "0.25");
@@ -677,10 +649,7 @@ TEST(ScriptExpr, ReadsWhatTheGrammarNames) {
 }
 
 TEST(ScriptExpr, BadExpressionsAreCaughtWhenParsed) {
-    struct Case {
-        const char* expr;
-        const char* message;
-    } cases[] = {
+    test::expectParseFaults({
         {"", "an empty expression"},
         {"tag:", "names no object"},
         {"ScTestProbe", "name a field, as ScTestProbe.field"},
@@ -694,16 +663,8 @@ TEST(ScriptExpr, BadExpressionsAreCaughtWhenParsed) {
         {"ScTestProbe.peer.sped", "ScTestProbe has no field \"sped\""},
         {"path:Sign.text.x", "is a plain value and takes no sub \"x\""},
         {"time.nope", "no value \"time.nope\" (time.scale, time.game"},
-        {"audio.volumee", "(did you mean \"audio.volume\"?)"},
         {"store", "name a key, as store.Level"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.expr);
-        Expr e;
-        std::string error;
-        EXPECT_FALSE(Expr::parse(c.expr, e, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    });
 }
 
 TEST(ScriptExpr, AClassWithoutAnInstanceReadsNoneOnlyWhenAsked) {

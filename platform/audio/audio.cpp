@@ -1,0 +1,201 @@
+#include "platform/audio/audio.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/null_audio_backend.h"
+#include "platform/audio/sdl_audio_backend.h"
+#include "platform/audio/wav.h"
+#include "platform/content/asset_check.h"
+#include "platform/content/files.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+
+namespace ph {
+
+PH_SERVICE(Audio, Audio);
+
+namespace {
+
+// Every sound file of the content decodes, or `prankhouse check` says why.
+bool checkSoundFile(std::string_view bytes, const std::string& file, std::string& error) {
+    std::string lower = file;
+    for (char& c : lower) c = char(std::tolower((unsigned char)c));
+    if (!lower.ends_with(".wav")) {
+        error = "the game plays WAV files only; convert it to 16-bit PCM WAV";
+        return false;
+    }
+    PcmClip clip;
+    return decodeWav(bytes, clip, error);
+}
+const AssetCheckRegistration soundCheck = registerAssetCheck(AssetKind::AudioClip, &checkSoundFile);
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// Every audio clip a component's fields name, arrays of them included.
+template <class F>
+void forEachClipField(Component& c, F&& fn) {
+    for (const FieldInfo& f : c.classInfo().fields) {
+        const TypeDesc* t = f.type;
+        if (!t) continue;
+        void* at = f.addr(f.isStatic ? nullptr : static_cast<void*>(&c));
+        if (t->kind == Kind::AssetRef && t->assetKind == AssetKind::AudioClip) {
+            fn(t->getAsset(at));
+        } else if (t->kind == Kind::Array && t->element && t->element->kind == Kind::AssetRef &&
+                   t->element->assetKind == AssetKind::AudioClip) {
+            for (size_t i = 0, n = t->arraySize(at); i < n; ++i) fn(t->element->getAsset(t->arrayAt(at, i)));
+        }
+    }
+}
+
+void preloadTree(Audio& audio, Object& o) {
+    for (int i = 0; i < o.componentCount(); ++i)
+        forEachClipField(*o.component(i), [&](const Asset* a) {
+            if (a) audio.clip(a);
+        });
+    for (int i = 0; i < o.childCount(); ++i) preloadTree(audio, *o.child(i));
+}
+
+}  // namespace
+
+Audio::Audio(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {
+    // Published now: scripts are checked against the world before the first scene loads.
+    world_.namedValues().publish("audio.volume", [this] { return JsonValue::number(volume_, JsonValue::Precision::Float); });
+    world_.namedValues().publish("audio.paused", [this] { return JsonValue::boolean(paused()); });
+}
+
+Audio::~Audio() {
+    world_.namedValues().withdraw("audio.volume");
+    world_.namedValues().withdraw("audio.paused");
+    {
+        BackendLock lock(*backend_);
+        mixer_.stopAll();
+    }
+    backend_.reset();  // a device thread stops before the mixer and clips go
+}
+
+void Audio::setVolume(float volume) {
+    volume_ = clamp01(volume);
+    syncGains();
+}
+
+void Audio::setPaused(bool paused) {
+    BackendLock lock(*backend_);
+    mixer_.setPaused(paused);
+}
+
+bool Audio::openDevice() {
+    std::string error;
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(mixer_, error);
+    if (!device) {
+        world_.log("audio: " + error + "; the game plays without sound");
+        return false;
+    }
+    world_.log("audio: " + device->driver() + " device, " + std::to_string(mixer_.rate()) + " Hz");
+    useBackend(std::move(device));
+    return true;
+}
+
+void Audio::useBackend(std::unique_ptr<AudioBackend> backend) {
+    // The old back end's thread (if any) stops before the new one starts pulling.
+    std::unique_ptr<AudioBackend> old = std::move(backend_);
+    old.reset();
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
+NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+
+const PcmClip* Audio::clip(const Asset* asset) {
+    if (!asset) return nullptr;
+    auto it = clips_.find(asset);
+    if (it != clips_.end()) return it->second.clip.get();
+    ClipEntry& entry = clips_[asset];
+    std::string bytes, error;
+    if (asset->path.empty()) {
+        error = "no sound data (made in code without samples)";
+    } else if (!readFile(asset->path, bytes)) {
+        error = "the file cannot be read";
+    } else {
+        auto pcm = std::make_unique<PcmClip>();
+        if (decodeWav(bytes, *pcm, error)) entry.clip = std::move(pcm);
+    }
+    if (!entry.clip) world_.log("audio: " + asset->file + ": " + asset->name + " does not play: " + error);
+    return entry.clip.get();
+}
+
+void Audio::addClip(const Asset* asset, PcmClip clip) {
+    PH_ASSERT(asset, "addClip: give the asset the samples belong to");
+    // A voice may be playing the samples about to be replaced: every voice stops first
+    // (voices do not record their clip; only tests replace a clip).
+    if (auto it = clips_.find(asset); it != clips_.end() && it->second.clip) {
+        BackendLock lock(*backend_);
+        for (Voice& v : voices_)
+            if (v.id) {
+                mixer_.stop(v.id);
+                v = Voice{};
+            }
+    }
+    clips_[asset].clip = std::make_unique<PcmClip>(std::move(clip));
+}
+
+float Audio::gainOf(const AudioSource& source, float scale) const {
+    float g = clamp01(source.volume) * (scale < 0 ? 0 : scale);
+    return source.ignoreListenerVolume ? g : g * volume_;
+}
+
+bool Audio::start(AudioSource& source, const Asset* asset, float scale, bool loop, bool main) {
+    const PcmClip* pcm = clip(asset);
+    if (!pcm) return false;
+    if (main) stop(source, true);
+    const float gain = gainOf(source, scale);
+    Mixer::VoiceId id;
+    {
+        BackendLock lock(*backend_);
+        id = mixer_.start(*pcm, gain, loop);
+    }
+    voices_[size_t(Mixer::slotOf(id))] = Voice{Ref<AudioSource>(&source), id, scale, main};
+
+    std::string path = source.object().path();
+    backend_->played(PlayRecord{world_.time().frame, asset->name, path, gain, loop, !main});
+    world_.traceSound(asset->name, path);
+    return true;
+}
+
+void Audio::stop(const AudioSource& source, bool mainOnly) {
+    BackendLock lock(*backend_);
+    for (Voice& v : voices_)
+        if (v.id && v.source.get() == &source && (v.main || !mainOnly)) {
+            mixer_.stop(v.id);
+            v = Voice{};
+        }
+}
+
+bool Audio::isPlaying(const AudioSource& source) const {
+    BackendLock lock(*backend_);
+    for (const Voice& v : voices_)
+        if (v.id && v.source.get() == &source && mixer_.isPlaying(v.id)) return true;
+    return false;
+}
+
+void Audio::syncGains() {
+    BackendLock lock(*backend_);
+    for (Voice& v : voices_) {
+        if (!v.id) continue;
+        AudioSource* s = v.source.get();
+        if (!s || !mixer_.isPlaying(v.id)) {
+            mixer_.stop(v.id);
+            v = Voice{};
+            continue;
+        }
+        mixer_.setGain(v.id, gainOf(*s, v.scale));
+    }
+}
+
+void Audio::afterGui(World& world) {
+    syncGains();
+    backend_->frameEnded(mixer_, world.time().unscaledDelta);
+}
+
+void Audio::sceneLoaded(World&, Scene& scene) {
+    for (auto& root : scene.roots()) preloadTree(*this, *root);
+}
+
+}  // namespace ph

@@ -1,0 +1,37 @@
+#pragma once
+// The sound device through SDL2: stereo 32-bit float at the mixer's rate (SDL converts
+// to whatever the device takes). SDL's audio thread pulls the mix from the mixer; the
+// service changes voices only inside lock()/unlock(). Any SDL audio driver serves,
+// the "disk" one too (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=out.raw), which the
+// tests use on machines without a sound card.
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_backend.h"
+
+namespace ph {
+
+class Mixer;
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    // Opens the default output device and starts it pulling from `mixer` (which must
+    // outlive it). Null with `error` when SDL has no device to give.
+    static std::unique_ptr<SdlAudioBackend> open(Mixer& mixer, std::string& error);
+    ~SdlAudioBackend() override;  // stops the device thread, then closes
+
+    const char* name() const override { return "sdl"; }
+    void lock() override;
+    void unlock() override;
+
+    const std::string& driver() const { return driver_; }  // "pulseaudio", "alsa", "disk", ...
+    int bufferFrames() const { return bufferFrames_; }     // frames per pull of the device
+
+private:
+    SdlAudioBackend() = default;
+    unsigned device_ = 0;  // SDL_AudioDeviceID
+    std::string driver_;
+    int bufferFrames_ = 0;
+};
+
+}  // namespace ph
