@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/content/class_check.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_detail.h"
 #include "platform/nav/navigation.h"
@@ -10,7 +11,15 @@
 namespace ph {
 
 PH_COMPONENT(NavAgent, PH_FIELD(speed), PH_FIELD(acceleration), PH_FIELD(angularSpeed), PH_FIELD(stoppingDistance),
-             PH_FIELD(autoBraking), PH_FIELD(isStopped));
+             PH_FIELD(autoBraking), PH_FIELD(isStopped), PH_PROPERTY(destination), PH_PROPERTY(remainingDistance),
+             PH_PROPERTY(pathPending), PH_PROPERTY(isOnNavMesh), PH_CHECK(checkContent));
+
+void NavAgent::checkContent(ClassCheck& check) const {
+    if (!(speed >= 0)) check.fail("speed", "must be 0 m/s or more, got " + formatNumber(speed, JsonValue::Precision::Float));
+    if (!(acceleration >= 0))
+        check.fail("acceleration",
+                   "must be 0 m/s² or more, got " + formatNumber(acceleration, JsonValue::Precision::Float));
+}
 
 NavAgent::NavAgent() : state_(std::make_unique<NavAgentState>()) {}
 NavAgent::~NavAgent() = default;

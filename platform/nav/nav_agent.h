@@ -8,6 +8,7 @@
 
 namespace ph {
 
+class ClassCheck;
 class Navigation;
 struct NavAgentState;
 
@@ -48,6 +49,8 @@ public:
 
     // Scripts read "destination", "remainingDistance", "pathPending", "isOnNavMesh".
     bool readProperty(std::string_view name, JsonValue& out) const override;
+    // Content check: speed and acceleration not negative.
+    void checkContent(ClassCheck& check) const;
 
 private:
     friend class Navigation;

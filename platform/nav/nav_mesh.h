@@ -1,12 +1,13 @@
 #pragma once
 // The navigation mesh of a scene: put one on a scene root. When the scene loads, the
 // mesh is built once from the colliders that stand still in it (see Navigation).
-#include <cstdint>
-
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/nav/nav_build.h"
 
 namespace ph {
+
+class ClassCheck;
 
 class NavMesh : public Component {
 public:
@@ -16,12 +17,14 @@ public:
     float stepHeight = 0.3f;   // m, >= 0: the highest step an agent climbs
     float maxSlope = 45;       // degrees, 0..90: steeper ground is not walkable
     float cellSize = 0.2f;     // m, > 0: the voxel size; smaller is finer and slower
-    // Bit n: colliders on layer n count. Default: every layer but 2 ("Ignore
-    // Raycast"), so door colliders on layer 2 leave the doorway open.
-    int layers = int(~(1u << 2));
+    // The colliders that count. Every layer but 2 ("Ignore Raycast"), so door
+    // colliders put on layer 2 leave their doorway open.
+    LayerMask layers = LayerMask::allBut({2});
 
     NavBuildSettings settings() const { return {agentRadius, agentHeight, stepHeight, maxSlope, cellSize}; }
-    bool countsLayer(int layer) const { return layer >= 0 && layer < 32 && (uint32_t(layers) >> layer & 1u); }
+
+    // Content check: the settings in range, and the component on a scene root.
+    void checkContent(ClassCheck& check) const;
 };
 
 }  // namespace ph

@@ -29,7 +29,7 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
     if (!o.activeInHierarchy() || o.destroyed()) return 0;
     const bool mover = moverAbove || movesOnItsOwn(o);
     int count = 0;
-    if (!mover && settings.countsLayer(o.layer())) {
+    if (!mover && settings.layers.contains(o.layer())) {
         for (int i = 0; i < o.componentCount(); ++i) {
             const auto* c = dynamic_cast<const Collider*>(o.component(i));
             if (!c || c->destroyed() || !c->enabled() || c->isTrigger) continue;

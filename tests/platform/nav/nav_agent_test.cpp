@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/core/collider.h"
+#include "platform/headless/headless.h"
 #include "tests/platform/nav/nav_fixture.h"
 
 using namespace ph;
@@ -45,6 +46,13 @@ PH_COMPONENT(NvTestPatrol, PH_FIELD(points));
 const std::string kWall =
     R"({ "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "Collider", "size": [0.4, 2, 12] } ] },)";
 const std::string kTeacher = R"({ "name": "Teacher", "position": [-6, 0, 0], "components": [ { "type": "NavAgent" } ] })";
+
+// Sends its agent to (6, 0, 0) when a script calls Go.
+class NvTestGoer : public Component {
+public:
+    void Go() { object().getComponent<NavAgent>()->setDestination({6, 0, 0}); }
+};
+PH_COMPONENT(NvTestGoer, PH_OP(Go));
 
 bool insideWall(Vec3 p) { return std::abs(p.x) < 0.2f + 0.25f && std::abs(p.z) < 6 + 0.25f; }
 
@@ -348,6 +356,29 @@ TEST(NavAgentWalk, SameRunSamePositions) {
         return trail;
     };
     EXPECT_EQ(run(), run());
+}
+
+TEST(NavScripts, ReadTheAgentsPathState) {
+    // A script reads where the agent goes, how far it has left and whether its path is
+    // pending; a tag lookup finds the agent's object.
+    NavWorld w;
+    w.content.addScene("Yard", floorScene(kWall, R"({ "name": "Teacher", "tag": "Enemy", "position": [-6, 0, 0],
+        "components": [ { "type": "NavAgent" }, { "type": "NvTestGoer" } ] })"));
+    HeadlessOptions options;
+    options.scriptName = "walk.json";
+    options.scriptText = R"([
+        {"expect": "NavAgent.destination", "equals": null},
+        {"expect": "NavAgent.remainingDistance", "equals": 0},
+        {"expect": "tag:Enemy.isOnNavMesh", "equals": true},
+        {"call": "NvTestGoer.Go"},
+        {"expect": "NavAgent.pathPending", "equals": true},
+        {"frames": 1},
+        {"expect": "NavAgent.pathPending", "equals": false},
+        {"expect": "NavAgent.destination", "equals": [6, 0.0125, 0], "within": 0.05},
+        {"until": "NavAgent.remainingDistance", "equals": 0, "within": 0.4, "timeout": 10}
+    ])";
+    HeadlessResult r = runHeadless(w.world, options);
+    EXPECT_EQ(r.status, RunStatus::Ok) << r.message;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(NavMeshBuild, CollidersThatCount) {
         {"inactive object", block(R"(, "active": false)"), "{}", false},
         {"layer 2 left out by default", block(R"(, "layer": 2)"), "{}", false},
         {"layer 3 counts by default", block(R"(, "layer": 3)"), "{}", true},
-        {"layer 3 left out by the mask", block(R"(, "layer": 3)"), R"({ "layers": -9 })", false},
+        {"layer 3 left out by the mask", block(R"(, "layer": 3)"), R"({ "layers": ["Default", 1, 4] })", false},
         {"an agent on it", block("", R"( }, { "type": "NavAgent")"), "{}", false},
         {"an agent on its parent",
          R"({ "name": "Cart", "components": [ { "type": "NavAgent" } ], "children": [ )" + block("") + R"(
@@ -210,6 +210,33 @@ TEST(NavMeshBuild, PathQueries) {
     // Off the mesh by more than 2 m: no path.
     EXPECT_EQ(mesh.findPath({-6, 5, 0}, {6, 0, 0}, path), NavPathStatus::None);
     EXPECT_TRUE(path.corners.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavContentChecks, BadSettingsAreListedWithFileLineAndObject) {
+    Content content;
+    content.addScene("Bad", R"({ "objects": [
+  { "name": "Ground", "components": [
+      { "type": "NavMesh", "agentRadius": 0, "agentHeight": -1.8,
+        "maxSlope": 95, "cellSize": -0.2 } ],
+    "children": [ { "name": "Nested", "components": [ { "type": "NavMesh" } ] } ] },
+  { "name": "Teacher", "components": [ { "type": "NavAgent", "speed": -1, "acceleration": -8 } ] },
+  { "name": "Fine", "components": [ { "type": "NavAgent", "speed": 0, "acceleration": 0 } ] }
+] })", "content/scenes/Bad.json");
+    const std::vector<std::string> expected = {
+        "content/scenes/Bad.json:3: Ground: NavMesh.agentRadius: must be above 0 m, got 0",
+        "content/scenes/Bad.json:3: Ground: NavMesh.agentHeight: must be above 0 m, got -1.8",
+        "content/scenes/Bad.json:4: Ground: NavMesh.maxSlope: must be within 0 to 90 degrees, got 95",
+        "content/scenes/Bad.json:4: Ground: NavMesh.cellSize: must be above 0 m, got -0.2",
+        "content/scenes/Bad.json:5: Ground/Nested: NavMesh: must be on a scene root (it is under \"Ground\"); the "
+        "mesh is built from the NavMesh on a root",
+        "content/scenes/Bad.json:6: Teacher: NavAgent.speed: must be 0 m/s or more, got -1",
+        "content/scenes/Bad.json:6: Teacher: NavAgent.acceleration: must be 0 m/s² or more, got -8",
+    };
+    EXPECT_EQ(content.checkAll(), expected);
 }
 
 }  // namespace
