@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 namespace ph {
 
@@ -80,8 +81,8 @@ std::string formatNumber(double d, JsonValue::Precision p) {
     std::to_chars_result r;
     if (p == JsonValue::Precision::Float)
         r = std::to_chars(buf, buf + sizeof buf, float(d));
-    else if (p == JsonValue::Precision::Int && std::fabs(d) < 9e15)
-        r = std::to_chars(buf, buf + sizeof buf, int64_t(d));
+    else if (p == JsonValue::Precision::Int && std::fabs(d) < 9e15 && !(d == 0 && std::signbit(d)))
+        r = std::to_chars(buf, buf + sizeof buf, int64_t(d));  // -0 goes below: an integer has no sign of zero
     else
         r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
@@ -243,8 +244,10 @@ private:
         }
         double d = 0;
         auto r = std::from_chars(text_.data() + start, text_.data() + pos_, d);
-        if (r.ec != std::errc() || r.ptr != text_.data() + pos_)
-            return fail("malformed number '" + std::string(text_.substr(start, pos_ - start)) + "'");
+        std::string written(text_.substr(start, pos_ - start));
+        if (r.ec == std::errc::result_out_of_range && r.ptr == text_.data() + pos_)
+            return fail("number '" + written + "' is out of range (a double)");
+        if (r.ec != std::errc() || r.ptr != text_.data() + pos_) return fail("malformed number '" + written + "'");
         out = JsonValue::number(d, frac ? JsonValue::Precision::Double : JsonValue::Precision::Int);
         return true;
     }
@@ -337,6 +340,10 @@ private:
     bool object(JsonValue& out, int depth) {
         ++pos_;
         out = JsonValue::object();
+        // Duplicate keys: looked for in the members while there are few, then in a set,
+        // so an object of many keys is not read in quadratic time.
+        constexpr size_t kLinearKeys = 16;
+        std::unordered_set<std::string> keys;
         while (true) {
             if (!skip()) return false;
             if (pos_ >= text_.size()) return fail("unterminated object");
@@ -350,7 +357,15 @@ private:
             ++pos_;
             JsonValue v;
             if (!value(v, depth + 1)) return false;
-            if (out.find(key)) {
+            bool duplicate;
+            if (out.size() < kLinearKeys) {
+                duplicate = out.find(key) != nullptr;
+            } else {
+                if (keys.empty())
+                    for (auto& [k, m] : out.members()) keys.insert(k);
+                duplicate = !keys.insert(key).second;
+            }
+            if (duplicate) {
                 line_ = keyLine;
                 return fail("duplicate key \"" + key + "\"");
             }

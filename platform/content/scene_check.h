@@ -12,8 +12,9 @@
 namespace ph {
 
 // The candidate closest to `wanted` by edit distance, ignoring case, or "" when none
-// is close enough to be a plausible typo (at most a third of the letters wrong);
-// failing that, the shortest candidate that `wanted` begins ("Front" for "FrontCam").
+// is close enough to be a plausible typo (at most a third of the letters wrong, and
+// at most 16); failing that, the shortest candidate that `wanted` begins ("Front" for
+// "FrontCam").
 std::string closestName(std::string_view wanted, const std::vector<std::string>& candidates);
 
 // " (did you mean \"X\"?)" for the closest candidate, or "" when there is none.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "platform/content/class_check.h"
 #include "platform/core/component.h"
@@ -57,9 +59,10 @@ constexpr std::array<const char*, 11> kInstanceKeys = {"prefab",   "name",  "tag
 constexpr std::array<const char*, 6> kProperties = {"tag", "layer", "active", "position", "rotation", "scale"};
 // Prefabs inside prefabs, this many levels at most; a cycle is caught before that.
 constexpr size_t kMaxPrefabDepth = 16;
-// Objects one scene may expand to: nested prefabs multiply, and a typo of a count
-// must not eat the machine.
-constexpr size_t kMaxObjects = 1'000'000;
+// Objects one scene may expand to through its prefabs: nested prefabs multiply, and
+// a typo of a count must not eat the machine. Checked before each instance expands,
+// on a count of the prefab files, so a refused scene costs no more than its files.
+constexpr size_t kMaxObjects = 100'000;
 
 template <size_t N>
 bool isOneOf(std::string_view key, const std::array<const char*, N>& keys) {
@@ -127,17 +130,19 @@ public:
             return it->second.node;
         }
 
-        // Not there: the deepest part of it that is, and what that part holds.
+        // Not there: the deepest part of it that is, and what that part holds. Walked
+        // from the front, one name at a time, and only as deep as objects go: a path
+        // of many slashes costs no more than the objects it passes.
         int holder = base;
         size_t known = 0;  // length of `rel` that resolved
-        for (size_t slash = rel.rfind('/'); slash != std::string_view::npos && slash > 0;
-             slash = rel.rfind('/', slash - 1)) {
-            auto p = plan_.paths.find(prefix + std::string(rel.substr(0, slash)));
-            if (p != plan_.paths.end()) {
-                holder = p->second.node;
-                known = slash + 1;
-                break;
-            }
+        std::string head = prefix;  // prefix + rel's first `known` characters
+        for (size_t slash = rel.find('/'); slash != std::string_view::npos && slash > 0; slash = rel.find('/', slash + 1)) {
+            head += rel.substr(known, slash - known);
+            auto p = plan_.paths.find(head);
+            if (p == plan_.paths.end()) break;
+            holder = p->second.node;
+            known = slash + 1;
+            head += '/';
         }
         if (holder >= 0 && plan_.nodes[size_t(holder)].opaque) {
             suppressed = true;
@@ -318,8 +323,15 @@ public:
         }
         if (stack_.size() >= kMaxPrefabDepth)
             return opaque("prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels here");
-        if (out_.nodes.size() >= kMaxObjects)
-            return opaque("the scene grows past " + std::to_string(kMaxObjects) + " objects through its prefabs");
+        size_t adds = instanceSize(prefabName, stack_.size());
+        if (out_.nodes.size() + adds > kMaxObjects) {
+            std::string most = std::to_string(kMaxObjects);
+            return opaque(adds > kMaxObjects
+                              ? "prefab " + inQuotes(prefabName) + " expands to more than " + most +
+                                    " objects through its nested prefabs; a scene holds at most " + most
+                              : "prefab " + inQuotes(prefabName) + " adds " + std::to_string(adds) +
+                                    " objects here, which takes the scene past " + most + ", the most it may hold");
+        }
         const PrefabDoc* doc = lib_.prefab(prefabName);
         if (!doc) return opaque("no prefab " + inQuotes(prefabName) + didYouMean(prefabName, lib_.prefabNames()));
         if (!doc->error.empty())
@@ -352,6 +364,34 @@ public:
         if (children) expandChildren(root, *children, scope);
         if (overrides) applyOverrides(root, *overrides, scope);
         return root;
+    }
+
+    // The objects an instance of `prefab` adds when met `level` prefabs deep, its nested
+    // prefabs included, counted on the files without expanding them and capped just
+    // past kMaxObjects. What the expansion refuses (a prefab inside itself, too deep, a
+    // file that cannot be read) counts as the one object it stands as. Where prefabs
+    // contain each other (an error of its own) a remembered count may be off; the
+    // scene is still held to kMaxObjects, as each instance is checked on the real count.
+    size_t instanceSize(const std::string& prefab, size_t level) {
+        if (level >= kMaxPrefabDepth || std::find(stack_.begin(), stack_.end(), prefab) != stack_.end()) return 1;
+        const PrefabDoc* doc = lib_.prefab(prefab);
+        if (!doc || !doc->error.empty()) return 1;
+        auto key = std::make_pair(prefab, level);
+        if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+        stack_.push_back(prefab);
+        size_t n = treeSize(doc->root, level + 1);
+        stack_.pop_back();
+        sizes_.emplace(std::move(key), n);
+        return n;
+    }
+
+    size_t treeSize(const JsonValue& obj, size_t level) {
+        if (!obj.isObject()) return 0;
+        const JsonValue* p = obj.find("prefab");
+        size_t n = p && p->isString() ? instanceSize(p->asString(), level) : 1;
+        if (const JsonValue* children = obj.find("children"); children && children->isArray())
+            for (auto& child : children->items()) n = std::min(n + treeSize(child, level), kMaxObjects + 1);
+        return n;
     }
 
     // Reads and checks "name"; false (with an error) when it is missing or unusable.
@@ -719,6 +759,7 @@ private:
     ScenePlan& out_;
     ErrorList& errors_;
     std::vector<std::string> stack_;  // prefab names being expanded, outermost first
+    std::map<std::pair<std::string, size_t>, size_t> sizes_;  // instanceSize by prefab and level
     ValueContext leafContext_;
     std::set<std::pair<int, int>> badValues_;  // (node, component) with a value error
 };

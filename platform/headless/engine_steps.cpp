@@ -2,12 +2,14 @@
 // expect, watch. They register like any service's (script_step.h); docs/scripting.md
 // describes them for QA.
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/headless/expr.h"
+#include "platform/headless/script.h"
 #include "platform/headless/script_step.h"
 
 namespace ph {
@@ -77,6 +79,8 @@ std::unique_ptr<StepAction> parseLoad(StepParse& p) {
 
 // --- frames, seconds -------------------------------------------------------------------
 
+std::string mostFrames() { return " (at most " + std::to_string(kMaxFrames) + ")"; }
+
 // Finishes the frame it is reached in and goes on at the Input point `frames` later.
 class WaitFrames : public StepAction {
 public:
@@ -92,6 +96,9 @@ std::unique_ptr<StepAction> parseFrames(StepParse& p) {
     p.setLabel("frames " + m.dump());
     if (!m.isNumber() || std::floor(m.asNumber()) != m.asNumber() || m.asNumber() < 0)
         return p.error(m, "frames takes a whole number >= 0; got " + m.dump());
+    // 2^63 is exact as a double, and every whole double below it is an int64.
+    if (!(m.asNumber() < 0x1p63))
+        return p.error(m, "frames: " + m.dump() + " is more frames than a run can count" + mostFrames());
     auto step = std::make_unique<WaitFrames>();
     step->frames = int64_t(m.asNumber());
     return step;
@@ -102,7 +109,9 @@ std::unique_ptr<StepAction> parseSeconds(StepParse& p) {
     p.setLabel("seconds " + m.dump());
     if (!m.isNumber() || m.asNumber() < 0) return p.error(m, "seconds takes a number >= 0; got " + m.dump());
     auto step = std::make_unique<WaitFrames>();
-    step->frames = std::llround(m.asNumber() * p.fps());  // unscaled: the fixed step's frames
+    if (!framesInSeconds(m.asNumber(), p.fps(), step->frames))  // unscaled: the fixed step's frames
+        return p.error(m, "seconds: " + m.dump() + " s at " + formatNumber(p.fps(), JsonValue::Precision::Double) +
+                              " fps is more frames than a run can count" + mostFrames());
     return step;
 }
 

@@ -43,6 +43,15 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
         return failWith(RunStatus::Usage, "--fps takes a frame rate above 0 and at most 1000");
     if (options.frames >= 0 && options.seconds >= 0)
         return failWith(RunStatus::Usage, "give the run length as --frames or --seconds, not both");
+    int64_t limit = options.frames;  // -1: until the script runs out
+    if (options.seconds >= 0 && !framesInSeconds(options.seconds, options.fps, limit))
+        return failWith(RunStatus::Usage, "--seconds: " +
+                                              (std::isfinite(options.seconds)
+                                                   ? formatNumber(options.seconds, JsonValue::Precision::Double)
+                                                   : std::string("inf")) +
+                                              " s at " + formatNumber(options.fps, JsonValue::Precision::Double) +
+                                              " fps is more frames than a run can count (at most " +
+                                              std::to_string(kMaxFrames) + ")");
     SceneSource* source = world.sceneSource();
     if (!source || source->sceneCount() == 0) {
         traceError(world, "the build list has no scenes");
@@ -85,9 +94,6 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     world.setInputHandler([&runner] { runner.input(); });
     world.setEndOfFrameHandler([&runner] { runner.endOfFrame(); });
 
-    int64_t limit = options.frames >= 0    ? options.frames
-                    : options.seconds >= 0 ? int64_t(std::llround(options.seconds * options.fps))
-                                           : -1;  // until the script runs out
     FrameDriver driver = FrameDriver::fixedStep(1.0 / options.fps);
     size_t loadErrorsSeen = world.loadErrors().size();
     for (;;) {

@@ -1,6 +1,7 @@
 #include "platform/headless/script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/content/scene_check.h"
@@ -26,6 +27,13 @@ bool isSideKey(std::string_view key) {
 }
 
 }  // namespace
+
+bool framesInSeconds(double seconds, double fps, int64_t& frames) {
+    double f = std::round(seconds * fps);
+    if (!(f >= 0 && f < 0x1p63)) return false;  // NaN and infinity fail too
+    frames = int64_t(f);
+    return true;
+}
 
 bool Script::parse(std::string_view text, std::string fileName, const SceneSource* source, double fps, Script& out,
                    std::vector<std::string>& errors, const World* world) {

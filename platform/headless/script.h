@@ -13,6 +13,7 @@
 // class has one instance) is resolved when the step runs, and a failure ends the run.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ class SceneSource;
 
 // Resolves an asset by name for "set" on an asset field; null with `error` if none.
 using AssetLookup = std::function<const Asset*(std::string_view name, AssetKind kind, std::string& error)>;
+
+// Waits and run lengths count frames in 64 bits: at most this many.
+constexpr int64_t kMaxFrames = std::numeric_limits<int64_t>::max();
+
+// The whole frames of a 1/fps step in `seconds` (unscaled), rounded to the nearest;
+// false when that is no count a run can keep (not finite, or past kMaxFrames).
+bool framesInSeconds(double seconds, double fps, int64_t& frames);
 
 struct ScriptStep {
     const StepKind* kind = nullptr;

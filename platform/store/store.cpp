@@ -245,7 +245,10 @@ Attempt attempt(const fs::path& file) {
     // switched back on once the file is accepted.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    StmtPtr check = prepare(db.get(), "PRAGMA quick_check");
+    // The full check, not quick_check: only it compares the key index with the table,
+    // and a store whose index lost rows would take a second row for a key on the next
+    // write. The store is small, so the whole check is quick too.
+    StmtPtr check = prepare(db.get(), "PRAGMA integrity_check");
     if (!check)
         return fromError(db.get(), sqlite3_errcode(db.get()));
     std::string verdict;

@@ -98,6 +98,8 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
+        {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},
+        {"infinite seconds", headless({"--seconds", "inf"}), 2, "--seconds: inf s at 60 fps"},
         {"a bad --screen", headless({"--screen", "1920by1080"}), 2, "--screen takes WIDTHxHEIGHT"},
         {"a bad --store", headless({"--store", "Level"}), 2, "--store takes KEY=VALUE"},
         {"an unknown scene", headless({"--scene", "Attic"}), 2, "no scene \"Attic\" in the build list"},

@@ -18,17 +18,26 @@ TEST(Json, ReadsCommentsTrailingCommasAndRemembersLines) {
     EXPECT_EQ(v.dump(), R"({"a":1,"b":[true,null],"c":"x"})");
 }
 
+// One object of many keys, a key on each line, the last one repeating an early one.
+std::string manyKeys(int n) {
+    std::string s = "{\n";
+    for (int i = 0; i < n; ++i) s += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+    return s + "\"k7\": 0 }";
+}
+
 TEST(Json, ErrorsNameTheirLine) {
-    struct Case { const char* text; int line; const char* phrase; };
-    for (Case c : {Case{"{\n\"a\": 1,\n\"a\": 2}", 3, "duplicate key \"a\""}, Case{"[1,\n2\n3]", 3, "expected ','"},
+    struct Case { std::string text; int line; const char* phrase; };
+    for (const Case& c : {Case{"{\n\"a\": 1,\n\"a\": 2}", 3, "duplicate key \"a\""}, Case{"[1,\n2\n3]", 3, "expected ','"},
                    Case{"{\"a\": \"open\n\"}", 1, "line break inside a string"}, Case{"/* never closed\n[1]", 1, "unterminated /*"},
                    Case{"[1] [2]", 1, "unexpected text"}, Case{"{\n\n\"a\": tru}", 3, "unexpected character"},
-                   Case{"[01x]", 1, "expected ','"}}) {
+                   Case{"[01x]", 1, "expected ','"}, Case{"[1,\n1e999]", 2, "number '1e999' is out of range"},
+                   Case{manyKeys(100'000), 100'002, "duplicate key \"k7\""}}) {
         JsonValue v;
         JsonError e;
-        EXPECT_FALSE(parseJson(c.text, v, e)) << c.text;
-        EXPECT_EQ(e.line, c.line) << c.text;
-        EXPECT_NE(e.message.find(c.phrase), std::string::npos) << c.text << ": " << e.message;
+        std::string shown = c.text.substr(0, 40);
+        EXPECT_FALSE(parseJson(c.text, v, e)) << shown;
+        EXPECT_EQ(e.line, c.line) << shown;
+        EXPECT_NE(e.message.find(c.phrase), std::string::npos) << shown << ": " << e.message;
     }
 }
 
@@ -39,11 +48,15 @@ TEST(Json, EscapesAndNumbersKeepTheirMeaning) {
                    Case{R"("\udc00\u0041")", "\"\uFFFDA\""},     // a lone low one
                    Case{R"("\ud800\u0041")", "\"\uFFFDA\""},     // high, then no low
                    Case{R"("tab\tquote\"")", R"("tab\tquote\"")"}, Case{"-0.5", "-0.5"}, Case{"2147483647", "2147483647"},
-                   Case{"1e3", "1000"}}) {
+                   Case{"1e3", "1000"}, Case{"-0", "-0"}, Case{"-0.0", "-0"}, Case{"[-0, 0]", "[-0,0]"}}) {
         JsonValue v;
         JsonError e;
         ASSERT_TRUE(parseJson(c.text, v, e)) << c.text << ": " << e.message;
         EXPECT_EQ(v.dump(), c.dumped) << c.text;
+        // Read back, a dump gives the same text again.
+        JsonValue again;
+        ASSERT_TRUE(parseJson(v.dump(), again, e)) << c.dumped << ": " << e.message;
+        EXPECT_EQ(again.dump(), c.dumped) << c.text;
     }
     // A float value is written in float precision: 0.1f reads back as 0.1, not 0.100000001.
     EXPECT_EQ(JsonValue::number(0.1f, JsonValue::Precision::Float).dump(), "0.1");

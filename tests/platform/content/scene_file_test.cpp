@@ -120,11 +120,52 @@ protected:
 
 struct BrokenCase {
     const char* what;
-    const char* scene;            // "/*!*/" marks the offending line, unless in the prefab
-    const char* path;             // the object the error names; "" for none
-    const char* phrase;           // a key part of the problem
-    const char* prefab = nullptr; // the text of prefab "Door", when the case uses one
+    std::string scene;   // "/*!*/" marks the offending line, unless in the prefab
+    const char* path;    // the object the error names; "" for none
+    std::string phrase;  // a key part of the problem
+    std::string prefab = {};  // the text of prefab "Door", when the case uses one
+    std::vector<std::pair<std::string, std::string>> morePrefabs = {};  // name, text
 };
+
+// --- shapes of content that once kept a check busy for seconds -----------------------
+
+// A component of `n` keys, one a line, the last repeating an early one.
+std::string manyKeysScene(int n) {
+    std::string s = R"({ "objects": [ { "name": "A", "components": [ { "type": "SfTestMover",)" "\n";
+    for (int i = 0; i < n; ++i) s += "\"k" + std::to_string(i) + "\": 0,\n";
+    return s + "/*!*/ \"k7\": 1 } ] } ] })";
+}
+
+const std::string kLongName(40'000, 'a');
+const std::string kLongSibling = std::string(39'999, 'a') + "b";
+
+std::string longNamesDoor() {
+    return R"({ "name": "Door", "children": [ { "name": ")" + kLongName + R"(" }, { "name": ")" + kLongSibling + R"(" } ] })";
+}
+
+// A prefab tree `width` wide: "Door" holds `width` instances of "Level1", each of
+// those `width` of "Level2", down to "Level<depth - 1>", which holds nothing.
+std::vector<std::pair<std::string, std::string>> prefabTree(int width, int depth) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int level = 0; level < depth; ++level) {
+        std::string name = level ? "Level" + std::to_string(level) : "Door";
+        std::string text = R"({ "name": ")" + name + R"(", "children": [)";
+        for (int i = 0; level + 1 < depth && i < width; ++i)
+            text += std::string(i ? "," : "") + R"( { "prefab": "Level)" + std::to_string(level + 1) + R"(", "name": "C)" +
+                    std::to_string(i) + R"(" })";
+        out.emplace_back(name, text + " ] }");
+    }
+    return out;
+}
+
+// `count` instances of "Door", one a line, the last marked.
+std::string doorsScene(int count) {
+    std::string s = R"({ "objects": [)" "\n";
+    for (int i = 0; i < count; ++i)
+        s += std::string(i + 1 == count ? "/*!*/ " : "") + R"({ "prefab": "Door", "name": "D)" + std::to_string(i) + R"(" })" +
+             (i + 1 < count ? ",\n" : "\n");
+    return s + "] }";
+}
 
 const BrokenCase kBroken[] = {
     {"syntax error", R"({ "objects": [
@@ -246,14 +287,41 @@ const BrokenCase kBroken[] = {
      R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},
 };
 
+// The shapes above, as cases of the same table; made when the test runs, as their
+// texts run to megabytes.
+const std::vector<BrokenCase>& shapeCases() {
+    static const std::vector<BrokenCase> cases = {
+        {"an object of 100,000 keys, one twice", manyKeysScene(100'000), "", "duplicate key \"k7\""},
+        {"two long sibling names and an override that nearly matches them",
+         R"({ "objects": [ { "prefab": "Door", "overrides": {
+            /*!*/ ")" + std::string(39'999, 'a') + R"(c.active": false } } ] })", "Door",
+         "; did you mean \"" + kLongName + "\"?)", longNamesDoor()},
+        {"an override path of 800,000 slashes", R"({ "objects": [ { "prefab": "Door", "overrides": {
+            /*!*/ ")" + std::string(800'000, '/') + R"(.active": false } } ] })", "Door", "(the prefab root holds Hinge)",
+         R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},
+        {"prefabs ten wide and sixteen deep", R"({ "objects": [ { /*!*/ "prefab": "Door" } ] })", "Door",
+         "prefab \"Door\" expands to more than 100000 objects through its nested prefabs; a scene holds at most 100000", "",
+         prefabTree(10, 16)},
+        {"prefab instances that together pass the budget", doorsScene(10), "D9",
+         "prefab \"Door\" adds 11111 objects here, which takes the scene past 100000, the most it may hold", "",
+         prefabTree(10, 5)},
+    };
+    return cases;
+}
+
 TEST_F(SceneFile, EachBrokenSceneReportsOneLineWithFileLineObjectAndProblem) {
-    for (const BrokenCase& c : kBroken) {
+    std::vector<const BrokenCase*> all;
+    for (const BrokenCase& c : kBroken) all.push_back(&c);
+    for (const BrokenCase& c : shapeCases()) all.push_back(&c);
+    for (const BrokenCase* pc : all) {
+        const BrokenCase& c = *pc;
         SCOPED_TRACE(c.what);
         Content broken;
         broken.addAsset("sounds/Click", AssetKind::AudioClip);
         broken.addAsset("ui/Star", AssetKind::Texture);
         broken.addScene("Broken", c.scene);
-        if (c.prefab) broken.addPrefab("Door", c.prefab);
+        if (!c.prefab.empty()) broken.addPrefab("Door", c.prefab);
+        for (auto& [name, text] : c.morePrefabs) broken.addPrefab(name, text);
         bool inPrefab = markedLine(c.scene) == 0;
         std::string file = inPrefab ? "prefabs/Door.json" : "scenes/Broken.json";
         int line = markedLine(inPrefab ? c.prefab : c.scene);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,7 @@ TEST(ScriptRun, LengthComesFromTheOptionsOrTheScript) {
         {"--frames beyond the script", R"([{"frames": 1}])", 5, -1, 5, nullptr},
         {"--frames cuts the script short", "[{\"frames\": 3},\n{\"call\": \"ScTestProbe.Mark\"}]", 2, -1, 2,
          "run length reached after frame 2: 2 script step(s) not run (next: test.json:1)@2"},
+        {"the longest waits that fit", R"([{"seconds": 1.5e17}, {"frames": 9.2e18}])", 2, -1, 2, nullptr},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +345,9 @@ TEST(ScriptRun, BadOptionsAreUsageErrors) {
         {"unknown scene", withScene("Nowhere"), "no scene \"Nowhere\" in the build list (First, Second"},
         {"two lengths", [] { HeadlessOptions o; o.frames = 2; o.seconds = 1; return o; }(), "not both"},
         {"no frame rate", [] { HeadlessOptions o; o.fps = 0; return o; }(), "--fps"},
+        {"more seconds than frames can count", [] { HeadlessOptions o; o.seconds = 2e17; return o; }(),
+         "--seconds: 2e+17 s at 60 fps is more frames than a run can count (at most 9223372036854775807)"},
+        {"infinite seconds", [] { HeadlessOptions o; o.seconds = std::numeric_limits<double>::infinity(); return o; }(), "--seconds: inf s"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -489,6 +494,8 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
         {"First", "[\n{\"frames\": 2, \"timeout\": 3}]", "test.json:2: unknown key \"timeout\" in a frames step", 0},
         {"First", R"([{"frames": 1, "expect": "store.A", "equals": 1}])", "has \"frames\" and \"expect\"", 0},
         {"First", R"([{"frames": 1.5}])", "frames takes a whole number", 0},
+        {"First", "[\n{\"frames\": 1e19}]", "test.json:2: frames: 1e+19 is more frames than a run can count", 0},
+        {"First", "[\n{\"seconds\": 1.6e17}]", "test.json:2: seconds: 1.6e+17 s at 60 fps is more frames than a run can count", 0},
         {"First", R"([{"expect": "store.A"}])", "expect needs \"equals\"", 0},
         {"First", R"([{"expect": "ScTestProbr.speed", "equals": 1}])", "no component class \"ScTestProbr\" (did you mean \"ScTestProbe\"?)", 0},
         {"First", R"([{"expect": "ScTestProbe.sped", "equals": 1}])", "ScTestProbe has no field \"sped\"", 0},
@@ -514,7 +521,9 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);
         Harness h;
-        auto r = h.run(c.script, withScene(c.scene));
+        HeadlessOptions o = withScene(c.scene);
+        o.frames = 10;  // a wait that should have been refused does not run for ever
+        auto r = h.run(c.script, o);
         EXPECT_EQ(r.status, RunStatus::ScriptError);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
         EXPECT_EQ(r.frames, c.frames);

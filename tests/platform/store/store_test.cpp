@@ -213,6 +213,13 @@ struct InvalidFileCase {
 class SqliteInvalidFile : public SqliteStoreTest,
                           public testing::WithParamInterface<InvalidFileCase> {};
 
+// A store of ours holding k0..k49, closed: three pages (schema, table, key index).
+void writeFiftyKeys(const fs::path& f) {
+    auto store = openQuietly(f);
+    for (int i = 0; i < 50; ++i)
+        store->setInt("k" + std::to_string(i), i);
+}
+
 const InvalidFileCase kInvalidFiles[] = {
     {"Garbage",
      [](const fs::path& f) {
@@ -238,15 +245,22 @@ const InvalidFileCase kInvalidFiles[] = {
      }},
     {"DamagedPages",
      [](const fs::path& f) {
-         {
-             auto store = openQuietly(f);
-             for (int i = 0; i < 50; ++i)
-                 store->setInt("k" + std::to_string(i), i);
-         }
+         writeFiftyKeys(f);
          // Page 2 is the table's root; the header stays valid so only a real check notices.
          std::string bytes = readBytes(f);
          ASSERT_GE(bytes.size(), 8192u);
          std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xAB');
+         writeBytes(f, bytes);
+     }},
+    {"KeyIndexCutOff",
+     [](const fs::path& f) {
+         writeFiftyKeys(f);
+         // Page 3, the last, is the key index; its first entry sits in the page's last
+         // bytes. Cut off, the index misses a key the table holds: a check of the pages
+         // alone passes, and the next write of that key adds a second row.
+         std::string bytes = readBytes(f);
+         ASSERT_EQ(bytes.size(), 3 * 4096u);
+         bytes.resize(bytes.size() - 4);
          writeBytes(f, bytes);
      }},
 };
