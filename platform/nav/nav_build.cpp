@@ -70,6 +70,48 @@ void NavGeometry::addBox(const Vec3 (&corners)[8]) {
     }
 }
 
+void NavGeometry::addCapsule(Vec3 a, Vec3 b, float r) {
+    constexpr int kSides = 12, kRings = 3;  // rings a cap, the equator included
+    constexpr float kPi = 3.14159265358979f;
+    const Vec3 w = length(b - a) > 1e-6f ? normalized(b - a) : Vec3{0, 1, 0};
+    const Vec3 u = normalized(cross(w, std::abs(w.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
+    const Vec3 v = cross(w, u);
+    const int base = int(vertices.size() / 3);
+    auto put = [&](Vec3 p) { vertices.insert(vertices.end(), {p.x, p.y, p.z}); };
+    // The bottom pole, the rings from the bottom cap's up to the top cap's (the two
+    // equators bound the cylinder between them), the top pole.
+    put(a - w * r);
+    for (int k = 1; k <= 2 * kRings; ++k) {
+        const bool top = k > kRings;
+        const float lat = (top ? float(k - 1 - kRings) : float(k - kRings)) * (kPi / 2) / kRings;  // -90°..90°
+        const Vec3 c = top ? b : a;
+        for (int j = 0; j < kSides; ++j) {
+            const float lon = float(j) * 2 * kPi / kSides;
+            put(c + (u * std::cos(lon) + v * std::sin(lon)) * (r * std::cos(lat)) + w * (r * std::sin(lat)));
+        }
+    }
+    put(b + w * r);
+    const int rings = 2 * kRings, last = base + 1 + rings * kSides;
+    auto ring = [&](int k, int j) { return base + 1 + (k - 1) * kSides + (j % kSides); };
+    // Each triangle faces away from the axis, the way the box's face away from its middle.
+    auto tri = [&](int i0, int i1, int i2) {
+        auto at = [&](int i) { return Vec3{vertices[size_t(i) * 3], vertices[size_t(i) * 3 + 1], vertices[size_t(i) * 3 + 2]}; };
+        const Vec3 p0 = at(i0), p1 = at(i1), p2 = at(i2);
+        const Vec3 mid = (p0 + p1 + p2) * (1.0f / 3);
+        const float t = std::clamp(dot(mid - a, w), 0.0f, length(b - a));
+        if (dot(cross(p1 - p0, p2 - p0), mid - (a + w * t)) < 0) std::swap(i1, i2);
+        triangles.insert(triangles.end(), {i0, i1, i2});
+    };
+    for (int j = 0; j < kSides; ++j) {
+        tri(base, ring(1, j), ring(1, j + 1));
+        for (int k = 1; k < rings; ++k) {
+            tri(ring(k, j), ring(k + 1, j), ring(k + 1, j + 1));
+            tri(ring(k, j), ring(k + 1, j + 1), ring(k, j + 1));
+        }
+        tri(last, ring(rings, j), ring(rings, j + 1));
+    }
+}
+
 // --- paths -------------------------------------------------------------------------------
 
 float NavPath::length() const {

@@ -39,6 +39,9 @@ struct NavGeometry {
     // The same, from eight world-space corners in the order (-,-,-), (+,-,-), (-,+,-),
     // (+,+,-), (-,-,+), (+,-,+), (-,+,+), (+,+,+) of the box's own axes.
     void addBox(const Vec3 (&corners)[8]);
+    // A capsule round the segment from `a` to `b` (world space, m) of radius `r`, as a
+    // mesh of 12 sides and three rings a cap; a == b makes a sphere.
+    void addCapsule(Vec3 a, Vec3 b, float r);
     int triangleCount() const { return int(triangles.size() / 3); }
     void clear() {
         vertices.clear();

@@ -107,6 +107,28 @@ TEST(NavMeshBuild, StairsJoinTheFloors) {
     }
 }
 
+TEST(NavMeshBuild, CapsulesAndSpheresAreObstacles) {
+    // A 20 m floor with a pillar (a capsule standing up, 1 m radius) at the middle and
+    // a log (one lying along x, 0.5 m radius, 6 m long) across the way at z = -5.
+    NavGeometry g;
+    const Vec3 floor[8] = {{-10, -1, -10}, {10, -1, -10}, {-10, 0, -10}, {10, 0, -10},
+                           {-10, -1, 10},  {10, -1, 10},  {-10, 0, 10},  {10, 0, 10}};
+    g.addBox(floor);
+    g.addCapsule({0, 1, 0}, {0, 2, 0}, 1);
+    g.addCapsule({-2.5f, 0.4f, -5}, {2.5f, 0.4f, -5}, 0.5f);
+    g.addCapsule({6, 0.5f, 6}, {6, 0.5f, 6}, 1);  // a ball
+    std::string error;
+    auto mesh = NavMeshData::build(g, NavBuildSettings{}, error);
+    ASSERT_NE(mesh, nullptr) << error;
+    Vec3 on;
+    EXPECT_FALSE(mesh->nearestPoint({0, 0, 0}, 1.2f, on));  // under the pillar and its margin
+    EXPECT_TRUE(mesh->nearestPoint({2, 0, 0}, 0.2f, on));
+    EXPECT_FALSE(mesh->nearestPoint({6, 0, 6}, 0.9f, on));  // under the ball
+    NavPath path;
+    ASSERT_EQ(mesh->findPath({0, 0, -8}, {0, 0, -2}, path), NavPathStatus::Complete);
+    EXPECT_GT(path.length(), 8.0f);  // round an end of the log, not over it
+}
+
 TEST(NavMeshBuild, NowhereToWalkLogsOneLineAndTheSceneRuns) {
     // Only a trigger: nothing to stand on.
     NavWorld w;
