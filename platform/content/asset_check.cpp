@@ -11,7 +11,21 @@ std::map<std::string, AssetCheck, std::less<>>& checks() {
     static auto* m = new std::map<std::string, AssetCheck, std::less<>>();  // filled during static initialisation
     return *m;
 }
+std::map<std::string, AssetFileCheck, std::less<>>& fileChecks() {
+    static auto* m = new std::map<std::string, AssetFileCheck, std::less<>>();  // as checks()
+    return *m;
+}
 }  // namespace
+
+AssetCheckRegistration registerAssetFileCheck(AssetKind kind, AssetFileCheck check) {
+    fileChecks()[assetKindName(kind)] = check;
+    return {};
+}
+
+AssetFileCheck assetFileCheckFor(AssetKind kind) {
+    auto it = fileChecks().find(assetKindName(kind));
+    return it == fileChecks().end() ? nullptr : it->second;
+}
 
 AssetCheckRegistration registerAssetCheck(AssetKind kind, AssetCheck check) {
     checks()[assetKindName(kind)] = check;

@@ -6,8 +6,12 @@
 //
 //   static const ph::AssetCheckRegistration wavCheck =
 //       ph::registerAssetCheck(ph::AssetKind::AudioClip, &checkSoundFile);
+//   static const ph::AssetCheckRegistration materialCheck =
+//       ph::registerAssetFileCheck(ph::AssetKind::Material, &checkMaterialFile);
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/asset.h"
 
@@ -22,5 +26,14 @@ AssetCheckRegistration registerAssetCheck(AssetKind kind, AssetCheck check);
 
 // The check registered for `kind`, or null.
 AssetCheck assetCheckFor(AssetKind kind);
+
+// A check that needs the catalogue as well as the file: a material names its texture.
+// It runs once every asset file is listed, with the asset (its `path` on disk) and a
+// lookup of the others by name and kind (null with `error` naming the near misses when
+// there is none). Its errors are whole lines, "FILE[:LINE]: problem".
+using AssetResolver = std::function<const Asset*(std::string_view name, AssetKind kind, std::string& error)>;
+using AssetFileCheck = void (*)(const Asset& asset, const AssetResolver& resolve, std::vector<std::string>& errors);
+AssetCheckRegistration registerAssetFileCheck(AssetKind kind, AssetFileCheck check);
+AssetFileCheck assetFileCheckFor(AssetKind kind);
 
 }  // namespace ph

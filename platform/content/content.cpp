@@ -1,6 +1,7 @@
 #include "platform/content/content.h"
 
 #include "platform/content/asset_check.h"
+#include "platform/content/asset_hooks.h"
 #include "platform/content/files.h"
 
 #include <algorithm>
@@ -274,6 +275,31 @@ struct Content::Impl : SceneLibrary {
         }
     }
 
+    void addCodeAssets() {
+        for (const CodeAsset& c : codeAssets()) {
+            auto& list = assets[c.name];
+            if (std::none_of(list.begin(), list.end(), [&](const Asset* a) { return a->kind == c.kind; }))
+                list.push_back(internAsset(c.name, c.kind, kCodeAssetFile));
+        }
+    }
+
+    // The checks that need the whole catalogue (a material's texture), once every file is
+    // listed: each file of a kind that has one, in name order.
+    void checkAssetFiles(std::vector<std::string>& errors) {
+        AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
+            return asset(name, kind, error);
+        };
+        for (auto& [name, list] : assets)
+            for (const Asset* a : list) {
+                if (a->path.empty()) continue;
+                if (AssetFileCheck check = assetFileCheckFor(a->kind))
+                    guarded(errors, a->file, [&] {
+                        check(*a, resolve, errors);
+                        return true;
+                    });
+            }
+    }
+
     void readSettings(std::vector<std::string>& errors) {
         std::error_code ec;
         if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
@@ -299,7 +325,7 @@ struct Content::Impl : SceneLibrary {
     }
 };
 
-Content::Content() : impl_(std::make_unique<Impl>()) {}
+Content::Content() : impl_(std::make_unique<Impl>()) { impl_->addCodeAssets(); }
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::string>& errors) {
@@ -317,6 +343,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
     m.readBuildList(found);
     m.readPrefabs();
     m.readAssets(found);
+    m.checkAssetFiles(found);
     errors.insert(errors.end(), found.begin(), found.end());
     return content;
 }

@@ -40,6 +40,13 @@ public:
     virtual void onContactEnter(Collider& other) { (void)other; }
     virtual void onContactExit(Collider& other) { (void)other; }
     virtual void onDestroy() {}   // if it ever woke
+    // Its object, or one above it, moved under another parent (Object::setParent),
+    // whether active or not; called after the move.
+    virtual void onParentChanged() {}
+    // A script or a tool wrote registered fields of this component directly (the scene
+    // loader, which writes before wake, does not call it): a class that keeps values
+    // derived from its fields brings them up to date here.
+    virtual void onFieldsWritten() {}
 
     // --- state -----------------------------------------------------------
     Object& object() const { return *object_; }

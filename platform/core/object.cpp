@@ -118,6 +118,17 @@ void Object::setParent(Object* parent, bool keepWorld) {
     bool nowActive = activeSelf_ && (parent ? parent->activeInHierarchy_ : world_->isLiveRoot(*this));
     if (nowActive && !wasActive) world_->activate(*this);
     else if (!nowActive && wasActive) world_->deactivate(*this);
+    notifyParentChanged();
+}
+
+void Object::notifyParentChanged() {
+    // By index: a callback may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!isDeadComponent(c)) world_->guarded(*c, "onParentChanged", [&] { c->onParentChanged(); });
+    }
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (!children_[i]->dead_) children_[i]->notifyParentChanged();
 }
 
 Object* Object::child(int index) const {

@@ -141,6 +141,7 @@ private:
     explicit Object(World& world, std::string name);
     static bool isDeadComponent(const Component* c);
     void markMoved();
+    void notifyParentChanged();  // this subtree's components, after a setParent
     Component* attach(std::unique_ptr<Component> c, const ClassInfo& cls);
 
     World* world_;

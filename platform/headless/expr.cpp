@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/content/scene_check.h"
+#include "platform/content/asset_hooks.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
@@ -177,8 +178,14 @@ bool checkSubs(Shape shape, const std::vector<Expr::Sub>& subs, std::string at, 
                         return false;
                     }
                     shape = {Shape::Kind::Type, f->type};
+                } else if (t.kind == Kind::AssetRef && findAssetProperty(t.assetKind, s.name)) {
+                    shape = {Shape::Kind::Value};
                 } else {
                     error = at + " is a " + t.name + " and has no sub \"" + s.name + "\"";
+                    if (t.kind == Kind::AssetRef) {
+                        std::vector<std::string> subs = assetPropertyNames(t.assetKind);
+                        error += subs.empty() ? " (an asset reads as its name)" : " (subs: " + joined(subs) + ")" + didYouMean(s.name, subs);
+                    }
                     return false;
                 }
                 break;
@@ -532,7 +539,7 @@ void setValue(Place& p, JsonValue v) {
     p.value = std::move(v);
 }
 
-bool step(Place& p, const Expr::Sub& s, const ClassInfo* rootClass, std::string& error) {
+bool step(const World& world, Place& p, const Expr::Sub& s, const ClassInfo* rootClass, std::string& error) {
     derefField(p);
     switch (p.kind) {
         case Place::Kind::None: return true;  // none stays none
@@ -551,6 +558,13 @@ bool step(Place& p, const Expr::Sub& s, const ClassInfo* rootClass, std::string&
             if (t.kind == Kind::Record)
                 if (const FieldInfo* f = t.field(s.name)) {
                     setField(p, f->type, f->addr(p.addr));
+                    return true;
+                }
+            if (t.kind == Kind::AssetRef)
+                if (const AssetProperty* ap = findAssetProperty(t.assetKind, s.name)) {
+                    const Asset* a = t.getAsset(p.addr);
+                    if (a) setValue(p, ap->read(world, *a));
+                    else p = {};  // no asset: none
                     return true;
                 }
             error = "\"" + s.name + "\" does not apply to a " + t.name;
@@ -660,7 +674,7 @@ bool Expr::resolve(const World& world, size_t subCount, Place& out, std::string&
         case Root::EngineDelayed: setValue(out, JsonValue::integer(int64_t(world.delayedCount()))); break;
     }
     for (size_t i = 0; i < subCount; ++i)
-        if (!step(out, subs_[i], cls_, error)) return false;
+        if (!step(world, out, subs_[i], cls_, error)) return false;
     return true;
 }
 
@@ -679,6 +693,15 @@ bool Expr::read(const World& world, JsonValue& out, std::string& error, Missing 
 }
 
 // --- writing -----------------------------------------------------------------------
+
+namespace {
+// Tells the component that owns a field written directly, so it can bring what it
+// derives from its fields up to date.
+bool written(Component* owner, bool ok) {
+    if (ok && owner && !owner->destroyed()) owner->onFieldsWritten();
+    return ok;
+}
+}  // namespace
 
 bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, std::string& error) const {
     switch (root_) {
@@ -727,10 +750,11 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
                     error = "index " + s.name + " is past the end (" + std::to_string(n) + " items)";
                     return false;
                 }
-                return writeValue(*t.element, t.arrayAt(p.addr, size_t(s.index)), value, ctx, error);
+                return written(p.component, writeValue(*t.element, t.arrayAt(p.addr, size_t(s.index)), value, ctx, error));
             }
             if (t.kind == Kind::Record)
-                if (const FieldInfo* f = t.field(s.name)) return writeValue(*f->type, f->addr(p.addr), value, ctx, error);
+                if (const FieldInfo* f = t.field(s.name))
+                    return written(p.component, writeValue(*f->type, f->addr(p.addr), value, ctx, error));
             error = "\"" + s.name + "\" does not apply to a " + t.name;
             return false;
         }
@@ -756,7 +780,8 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
         case Place::Kind::Component: {
             Component& c = *p.component;
             if (const FieldInfo* f = c.classInfo().field(s.name))
-                return writeValue(*f->type, f->isStatic ? f->addr(nullptr) : f->addr(static_cast<void*>(&c)), value, ctx, error);
+                return written(f->isStatic ? nullptr : &c,
+                               writeValue(*f->type, f->isStatic ? f->addr(nullptr) : f->addr(static_cast<void*>(&c)), value, ctx, error));
             if (s.name == "enabled") {
                 if (!value.isBool()) {
                     error = "expected true or false, got " + value.dump();

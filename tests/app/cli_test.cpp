@@ -122,6 +122,12 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
          "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
+        {"a texture that does not decode",
+         {"--headless", "--memory-store", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 4,
+         "broken/assets/textures/Notes.png: does not decode as a texture: not a PNG or JPEG image"},
+        {"check lists a material naming a missing texture",
+         {"check", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 1,
+         "Lawn.material.json:3: mainTexture: no texture \"textures/Gras\""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
