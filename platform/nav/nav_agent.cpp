@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/nav/nav_detail.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/physics.h"
 
 namespace ph {
 
@@ -23,6 +24,16 @@ void NavAgent::checkContent(ClassCheck& check) const {
 
 NavAgent::NavAgent() : state_(std::make_unique<NavAgentState>()) {}
 NavAgent::~NavAgent() = default;
+
+// An agent's colliders pair with triggers and are no statics (Navigation sets the
+// test physics asks): physics sorts the object's colliders again when one comes or goes.
+void NavAgent::wake() {
+    if (Physics* p = world().service<Physics>()) p->ownerChanged(object());
+}
+
+void NavAgent::onDestroy() {
+    if (Physics* p = world().service<Physics>()) p->ownerChanged(object());
+}
 
 void NavAgent::onEnable() {
     nav_ = world().service<Navigation>();

@@ -28,6 +28,8 @@ public:
     bool isStopped = false;
 
     // --- lifecycle ---------------------------------------------------------
+    void wake() override;           // physics counts its object's colliders as a mover's
+    void onDestroy() override;      // and no longer
     void onEnable() override;       // placed on the mesh (once there is one)
     void onDisable() override;      // off the mesh; the destination is dropped
 

@@ -10,10 +10,22 @@
 #include "platform/nav/nav_detail.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/walk_plan.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace ph {
 
 PH_SERVICE(Navigation, Nav);
+
+// Physics pairs an agent's colliders with triggers (the teacher entering a waypoint
+// volume) and never counts them static.
+static const bool kAgentsAreMovers = (Physics::setAgentTest([](const Object& o) {
+    return o.getComponent<NavAgent>() != nullptr;
+}), true);
 
 namespace {
 
@@ -22,8 +34,37 @@ constexpr float kMovedAway = 1e-3f;  // m
 // Closer than this to where it stops counts as arrived.
 constexpr float kArrived = 1e-4f;  // m
 
-// Whether `o` moves by itself, so its colliders (and those below it) are no ground.
-bool movesOnItsOwn(const Object& o) { return o.getComponent<NavAgent>() != nullptr; }
+// Whether `o` moves by itself, so its colliders (and those below it) are no ground:
+// the same rule by which physics counts a collider static.
+bool movesOnItsOwn(const Object& o) {
+    return o.getComponent<NavAgent>() || o.getComponent<RigidBody>() || o.getComponent<FirstPersonController>();
+}
+
+float largest(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// The collider's shape in world space, scaled as physics scales it.
+void addShape(const Collider& c, NavGeometry& out) {
+    const Object& o = c.object();
+    const Vec3 scale = o.lossyScale();
+    const Vec3 centre = o.transformPoint(c.center);
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        const float r = sphere->radius * largest(scale);
+        if (r > 0) out.addCapsule(centre, centre, r);
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        const Vec3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+        const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const int axis = int(capsule->axis);
+        const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+        const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        const float r = capsule->radius * across, half = std::max(capsule->height * along / 2 - r, 0.0f);
+        const Vec3 w = o.rotation() * axes[axis];
+        if (r > 0) out.addCapsule(centre - w * half, centre + w * half, r);
+    } else {
+        // A box, or a plain Collider: a 1 m cube.
+        const auto* box = dynamic_cast<const BoxCollider*>(&c);
+        out.addBox(o, c.center, box ? box->size : Vec3{1, 1, 1});
+    }
+}
 
 int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out) {
     if (!o.activeInHierarchy() || o.destroyed()) return 0;
@@ -33,7 +74,7 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
         for (int i = 0; i < o.componentCount(); ++i) {
             const auto* c = dynamic_cast<const Collider*>(o.component(i));
             if (!c || c->destroyed() || !c->enabled() || c->isTrigger) continue;
-            out.addBox(o, c->center, c->size);
+            addShape(*c, out);
             ++count;
         }
     }

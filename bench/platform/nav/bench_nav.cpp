@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/collider.h"
+#include "platform/physics/box_collider.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
@@ -131,7 +131,7 @@ struct HouseWorld {
             for (const Box& b : house()) {
                 Object* o = w.createObject("Box", root);
                 o->setPosition(b.centre);
-                o->addComponent<Collider>()->size = b.size;
+                o->addComponent<BoxCollider>()->size = b.size;
                 ++boxes;
             }
             for (int i = 0; i < agents; ++i) {

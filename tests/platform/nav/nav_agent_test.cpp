@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/nav/nav_fixture.h"
 
@@ -44,7 +45,7 @@ PH_COMPONENT(NvTestPatrol, PH_FIELD(points));
 // A wall 12 m long across the middle of the floor: from x = -6 to x = 6 the way goes
 // round one of its ends.
 const std::string kWall =
-    R"({ "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "Collider", "size": [0.4, 2, 12] } ] },)";
+    R"({ "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 12] } ] },)";
 const std::string kTeacher = R"({ "name": "Teacher", "position": [-6, 0, 0], "components": [ { "type": "NavAgent" } ] })";
 
 // Sends its agent to (6, 0, 0) when a script calls Go.
@@ -53,6 +54,20 @@ public:
     void Go() { object().getComponent<NavAgent>()->setDestination({6, 0, 0}); }
 };
 PH_COMPONENT(NvTestGoer, PH_OP(Go));
+
+// The teacher as the escape scene has it: a capsule collider on the agent's object.
+const std::string kCapsuleTeacher = R"({ "name": "Teacher", "position": [-6, 0, 0], "components": [
+    { "type": "NavAgent" }, { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8 },
+    { "type": "NvTestHeard" } ] })";
+
+// Notes the trigger enters and exits its object hears: "enter Other", "exit Other".
+class NvTestHeard : public Component {
+public:
+    std::vector<std::string> heard;
+    void onTriggerEnter(Collider& other) override { heard.push_back("enter " + other.object().name()); }
+    void onTriggerExit(Collider& other) override { heard.push_back("exit " + other.object().name()); }
+};
+PH_COMPONENT(NvTestHeard);
 
 bool insideWall(Vec3 p) { return std::abs(p.x) < 0.2f + 0.25f && std::abs(p.z) < 6 + 0.25f; }
 
@@ -173,16 +188,17 @@ TEST(NavAgentWalk, StopFlagHoldsAtOnce) {
 
 TEST(NavAgentWalk, PassesThroughCollidersOnTheMesh) {
     // A wall with a doorway, its door a collider on layer 2 (left out of the mesh),
-    // and a crate put on the path after the build: the agent walks through both.
+    // and a crate put on the path after the build: the agent, a capsule to physics,
+    // walks through both.
     NavWorld w;
     ASSERT_TRUE(w.load("Hall", floorScene(R"(
-        { "name": "WallA", "position": [0, 1.25, -5.5], "components": [ { "type": "Collider", "size": [0.2, 2.5, 9] } ] },
-        { "name": "WallB", "position": [0, 1.25, 5.5], "components": [ { "type": "Collider", "size": [0.2, 2.5, 9] } ] },
-        { "name": "Door", "layer": 2, "position": [0, 1.25, 0], "components": [ { "type": "Collider", "size": [0.1, 2.5, 2] } ] },)",
-                                          kTeacher)));
+        { "name": "WallA", "position": [0, 1.25, -5.5], "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, 9] } ] },
+        { "name": "WallB", "position": [0, 1.25, 5.5], "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, 9] } ] },
+        { "name": "Door", "layer": 2, "position": [0, 1.25, 0], "components": [ { "type": "BoxCollider", "size": [0.1, 2.5, 2] } ] },)",
+                                          kCapsuleTeacher)));
     Object* crate = w.world.createObject("Crate");
     crate->setPosition({3, 0.5f, 0});
-    crate->addComponent<Collider>();
+    crate->addComponent<BoxCollider>();
     NavAgent& agent = w.agent("Teacher");
     w.duringNextFrame([&] { agent.setDestination({6, 0, 0}); });
     bool throughDoor = false, throughCrate = false;
@@ -195,6 +211,42 @@ TEST(NavAgentWalk, PassesThroughCollidersOnTheMesh) {
     EXPECT_TRUE(throughDoor);
     EXPECT_TRUE(throughCrate);
     EXPECT_LT(flatDistance(agent.object().position(), {6, 0, 0}), 0.01f);
+}
+
+TEST(NavAgentWalk, CountsAsAMoverForTriggers) {
+    // A waypoint volume across the way: the agent's capsule enters and leaves it, and
+    // both sides hear it.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(R"(
+        { "name": "Waypoint", "position": [0, 1, 0],
+          "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [1, 2, 4] }, { "type": "NvTestHeard" } ] },)",
+                                          kCapsuleTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    w.duringNextFrame([&] { agent.setDestination({6, 0, 0}); });
+    w.frames(300);
+    EXPECT_EQ(w.object("Ground/Waypoint").getComponent<NvTestHeard>()->heard,
+              (std::vector<std::string>{"enter Teacher", "exit Teacher"}));
+    EXPECT_EQ(w.object("Teacher").getComponent<NvTestHeard>()->heard,
+              (std::vector<std::string>{"enter Waypoint", "exit Waypoint"}));
+}
+
+TEST(NavAgentWalk, AnAgentAddedLaterMakesItsObjectAMover) {
+    // A crate hung in a trigger volume, too high above the floor to be put on the mesh
+    // (so the agent does not move it), is a static: no pair. Given an agent, it is a
+    // mover, and the volume hears it.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(R"(
+        { "name": "Zone", "position": [3, 5, 0],
+          "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2] }, { "type": "NvTestHeard" } ] },
+        { "name": "Crate", "position": [3, 5, 0], "components": [ { "type": "BoxCollider" } ] },)", "")));
+    const auto& heard = w.object("Ground/Zone").getComponent<NvTestHeard>()->heard;
+    w.frames(3);
+    EXPECT_TRUE(heard.empty());
+    Object& crate = w.object("Ground/Crate");
+    w.duringNextFrame([&] { crate.addComponent<NavAgent>(); });
+    EXPECT_FALSE(crate.getComponent<NavAgent>()->isOnNavMesh());
+    w.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"enter Crate"}));
 }
 
 TEST(NavAgentWalk, NothingMovesAtTimeScaleZero) {

@@ -72,7 +72,7 @@ inline std::string floorScene(const std::string& extra, const std::string& agent
                                              : R"({ "type": "NavMesh", )" + mesh.substr(1, mesh.size() - 2) + " }";
     return R"({ "objects": [
   { "name": "Ground", "components": [ )" + meshComponent + R"( ], "children": [ )" + extra + R"(
-      { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "Collider", "size": [20, 1, 20] } ] } ] }
+      { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] } ] }
   )" + (agents.empty() ? "" : ", " + agents) + R"(
 ] })";
 }

@@ -20,7 +20,7 @@ struct BlockCase {
 
 std::string block(const std::string& objectKeys, const std::string& colliderKeys = "") {
     return R"({ "name": "Block", "position": [5, 0.5, 0])" + objectKeys +
-           R"(, "components": [ { "type": "Collider", "size": [4, 1, 4])" + colliderKeys + " } ] },";
+           R"(, "components": [ { "type": "BoxCollider", "size": [4, 1, 4])" + colliderKeys + " } ] },";
 }
 
 TEST(NavMeshBuild, CollidersThatCount) {
@@ -58,7 +58,7 @@ TEST(NavMeshBuild, RotatedAndScaledBoxes) {
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene(R"(
         { "name": "Ramp", "position": [3, 0.4, 0], "rotation": [0, 0, 20], "scale": [8, 1, 2],
-          "components": [ { "type": "Collider", "size": [1, 0.2, 1] } ] },)", "")));
+          "components": [ { "type": "BoxCollider", "size": [1, 0.2, 1] } ] },)", "")));
     const NavMeshData* mesh = w.nav().mesh();
     ASSERT_NE(mesh, nullptr);
     // Near the top end of the ramp, about 1.4 m up at x = 6.5.
@@ -75,7 +75,7 @@ TEST(NavMeshBuild, TooSteepIsNotGround) {
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene(R"(
         { "name": "Ramp", "position": [3, 1.5, 0], "rotation": [0, 0, 60], "scale": [4, 1, 2],
-          "components": [ { "type": "Collider", "size": [1, 0.2, 1] } ] },)", "")));
+          "components": [ { "type": "BoxCollider", "size": [1, 0.2, 1] } ] },)", "")));
     Vec3 on;
     EXPECT_FALSE(w.nav().mesh()->nearestPoint({3, 1.6f, 0}, 0.3f, on));
 }
@@ -93,12 +93,12 @@ TEST(NavMeshBuild, StairsJoinTheFloors) {
         for (int k = 1; k <= 15; ++k) {
             const float top = c.rise * float(k);
             steps += R"({ "name": "Step)" + std::to_string(k) + R"(", "position": [)" + std::to_string(-6 + 0.4 * k - 0.2) +
-                     ", " + std::to_string(top / 2) + R"(, 0], "components": [ { "type": "Collider", "size": [0.4, )" +
+                     ", " + std::to_string(top / 2) + R"(, 0], "components": [ { "type": "BoxCollider", "size": [0.4, )" +
                      std::to_string(top) + ", 2] } ] },";
         }
         const float landing = c.rise * 15;
         steps += R"({ "name": "Landing", "position": [5, )" + std::to_string(landing / 2) +
-                 R"(, 0], "components": [ { "type": "Collider", "size": [10, )" + std::to_string(landing) + ", 10] } ] },";
+                 R"(, 0], "components": [ { "type": "BoxCollider", "size": [10, )" + std::to_string(landing) + ", 10] } ] },";
         NavWorld w;
         ASSERT_TRUE(w.load("Stair", floorScene(steps, "")));
         NavPath path;
@@ -134,7 +134,7 @@ TEST(NavMeshBuild, NowhereToWalkLogsOneLineAndTheSceneRuns) {
     NavWorld w;
     ASSERT_TRUE(w.load("Void", R"({ "objects": [
         { "name": "Ground", "components": [ { "type": "NavMesh", "agentRadius": 0.4 } ], "children": [
-            { "name": "Zone", "components": [ { "type": "Collider", "isTrigger": true, "size": [10, 1, 10] } ] } ] },
+            { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [10, 1, 10] } ] } ] },
         { "name": "Teacher", "components": [ { "type": "NavAgent" } ] } ] })"));
     ASSERT_EQ(w.logs().size(), 1u);
     EXPECT_EQ(w.logs()[0],
@@ -155,7 +155,7 @@ TEST(NavMeshBuild, NowhereToWalkLogsOneLineAndTheSceneRuns) {
 TEST(NavMeshBuild, NoNavMeshNoMeshNoLog) {
     NavWorld w;
     ASSERT_TRUE(w.load("Plain", R"({ "objects": [
-        { "name": "Floor", "components": [ { "type": "Collider", "size": [10, 1, 10] } ] },
+        { "name": "Floor", "components": [ { "type": "BoxCollider", "size": [10, 1, 10] } ] },
         { "name": "Teacher", "components": [ { "type": "NavAgent" } ] } ] })"));
     EXPECT_EQ(w.nav().mesh(), nullptr);
     EXPECT_TRUE(w.logs().empty());
@@ -193,9 +193,9 @@ TEST(NavMeshBuild, DoorwayWidth) {
         const float side = (20 - c.width) / 2;  // each wall piece, m
         const std::string pieces = R"(
             { "name": "WallA", "position": [0, 1.25, )" + std::to_string(-(c.width + side) / 2) + R"(],
-              "components": [ { "type": "Collider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },
+              "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },
             { "name": "WallB", "position": [0, 1.25, )" + std::to_string((c.width + side) / 2) + R"(],
-              "components": [ { "type": "Collider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },)";
+              "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, )" + std::to_string(side) + R"(] } ] },)";
         NavWorld w;
         ASSERT_TRUE(w.load("Hall", floorScene(pieces, "")));
         NavPath path;
@@ -207,8 +207,8 @@ TEST(NavMeshBuild, DoorwayWidth) {
 TEST(NavMeshBuild, PathQueries) {
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene(R"(
-        { "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "Collider", "size": [0.4, 2, 12] } ] },
-        { "name": "Table", "position": [6, 0.5, 6], "components": [ { "type": "Collider", "size": [3, 1, 3] } ] },)",
+        { "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 12] } ] },
+        { "name": "Table", "position": [6, 0.5, 6], "components": [ { "type": "BoxCollider", "size": [3, 1, 3] } ] },)",
                                           "")));
     const NavMeshData& mesh = *w.nav().mesh();
     NavPath path;

@@ -27,9 +27,9 @@ TEST(WalkPlan, GoalsOnTheWalkersOwnArea) {
     };
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene(R"(
-        { "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "Collider", "size": [0.4, 2, 12] } ] },
-        { "name": "Table", "position": [6, 0.5, 6], "components": [ { "type": "Collider", "size": [3, 1, 3] } ] },
-        { "name": "Block", "position": [-6, 3, 7], "components": [ { "type": "Collider", "size": [3, 6, 3] } ] },)",
+        { "name": "Wall", "position": [0, 1, 0], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 12] } ] },
+        { "name": "Table", "position": [6, 0.5, 6], "components": [ { "type": "BoxCollider", "size": [3, 1, 3] } ] },
+        { "name": "Block", "position": [-6, 3, 7], "components": [ { "type": "BoxCollider", "size": [3, 6, 3] } ] },)",
                                           "")));
     const NavMeshData& mesh = *w.nav().mesh();
     for (const Case& c : cases) {
