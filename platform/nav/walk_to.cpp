@@ -9,11 +9,11 @@
 
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
 #include "platform/headless/script_step.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/walk_plan.h"
 #include "platform/physics/first_person_controller.h"
+#include "platform/physics/player_targets.h"
 
 namespace ph {
 
@@ -31,16 +31,12 @@ std::string metres(float m) {
     return buf;
 }
 
-// Where the step aims at: the centre of the target's collider, else its position.
-Vec3 aimPoint(const Object& target, const Collider* c) { return c ? target.transformPoint(c->center) : target.position(); }
-
 // What one walk keeps from frame to frame. Going, it lets go of the player's move
 // input and stops listening to contacts.
 struct WalkState {
     World* world = nullptr;
     Ref<FirstPersonController> player;
     ObjectRef target;
-    Ref<Collider> collider;  // the target's first collider; none: its position
     bool trigger = false;    // a trigger volume: done once the player's enter is reported
     bool entered = false;
     float eye = 0;           // m, the camera above the feet
@@ -51,16 +47,17 @@ struct WalkState {
         if (world && trigger) world->setContactObserver(nullptr);
     }
 
+    // The controller's capsule stands upright, centred on its object's position.
     Vec3 feet() const {
         const FirstPersonController& p = *player.get();
-        return p.object().transformPoint(p.center) - Vec3{0, p.height / 2, 0};
+        return p.object().position() - Vec3{0, p.height / 2, 0};
     }
     Vec3 camera() const {
         const FirstPersonController& p = *player.get();
         const Camera* c = p.viewCamera();
         return c ? c->object().position() : p.object().position();
     }
-    Vec3 aim() const { return aimPoint(*target.get(), collider.get()); }
+    Vec3 aim() const { return aimPoint(*target.get()); }
 
     // A trigger enter of the pair (player, target), heard from either side.
     void heard(std::span<const ContactEvent> batch) {
@@ -120,16 +117,15 @@ private:
     Status begin(StepRun& r, WalkState& s) const {
         World& w = r.world();
         s.world = &w;
-        RefTarget t;
-        std::string error;
-        if (!resolveRefText(w, target, t, error)) return r.fail(error);
-        Object& to = t.object ? *t.object : t.component->object();
-        s.target = to.ref();
-        if (Collider* c = to.getComponent<Collider>()) s.collider = c;
-        s.trigger = s.collider.get() && s.collider.get()->isTrigger;
-        FirstPersonController* p = w.findComponent<FirstPersonController>();
-        if (!p) return r.fail("no first-person player (FirstPersonController) to walk");
+        FirstPersonController* p = scriptPlayer(w);
+        if (!p) return r.fail(kNoScriptPlayer);
         s.player = p;
+        Object* to = nullptr;
+        if (std::string why = oneObject(w, target, to); !why.empty()) return r.fail(why);
+        s.target = to->ref();
+        // Aimed at as `aim` aims: a trigger collider there makes it a volume to enter.
+        const Collider* c = to->getComponent<Collider>();
+        s.trigger = c && !dynamic_cast<const FirstPersonController*>(c) && c->isTrigger;
         const NavMeshData* mesh = meshOf(w);
         if (!mesh) {
             const Scene* scene = w.activeScene();
@@ -155,9 +151,7 @@ private:
 
 std::unique_ptr<StepAction> parseWalkTo(StepParse& p) {
     const JsonValue& v = p.value();
-    if (!v.isString() || !(v.asString().starts_with("tag:") || v.asString().starts_with("path:")) ||
-        v.asString().find(':') + 1 == v.asString().size())
-        return p.error(v, "walk_to takes \"tag:NAME\" or \"path:A/B\"; got " + v.dump());
+    if (!isTargetText(v)) return p.error(v, "walk_to takes \"tag:NAME\" or \"path:A/B\"; got " + v.dump());
     auto step = std::make_unique<WalkTo>();
     step->target = v.asString();
     return step;

@@ -98,7 +98,7 @@ TEST(WalkTo, FailsClearly) {
         {"on top of a 6 m block", R"([{"walk_to": "path:Prize"}])", floorScene(kHouse, kPlayer),
          "walk.json:1: walk_to path:Prize: unreachable on foot: the camera gets no nearer than 5."},
         {"names nothing", R"([{"walk_to": "tag:Nope"}])", floorScene(kHouse, kPlayer),
-         "walk.json:1: walk_to tag:Nope: no object with tag \"Nope\""},
+         "walk.json:1: walk_to tag:Nope: \"tag:Nope\" names no object in the loaded scenes"},
         {"no NavMesh", R"([{"walk_to": "path:Bell"}])", noMesh,
          "walk.json:1: walk_to path:Bell: scene \"Yard\" has no navigation mesh"},
         {"timed out", R"([{"walk_to": "path:Bell", "timeout": 1}])", floorScene(kHouse, kPlayer),
