@@ -187,29 +187,36 @@ TEST(NavAgentWalk, StopFlagHoldsAtOnce) {
 }
 
 TEST(NavAgentWalk, PassesThroughCollidersOnTheMesh) {
-    // A wall with a doorway, its door a collider on layer 2 (left out of the mesh),
-    // and a crate put on the path after the build: the agent, a capsule to physics,
-    // walks through both.
+    // A wall with a doorway, its door a collider on layer 2 (left out of the mesh), a
+    // crate put on the path after the build and a loose box (a body physics moves):
+    // the agent, a capsule to physics, walks through all three and pushes none.
     NavWorld w;
     ASSERT_TRUE(w.load("Hall", floorScene(R"(
         { "name": "WallA", "position": [0, 1.25, -5.5], "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, 9] } ] },
         { "name": "WallB", "position": [0, 1.25, 5.5], "components": [ { "type": "BoxCollider", "size": [0.2, 2.5, 9] } ] },
-        { "name": "Door", "layer": 2, "position": [0, 1.25, 0], "components": [ { "type": "BoxCollider", "size": [0.1, 2.5, 2] } ] },)",
+        { "name": "Door", "layer": 2, "position": [0, 1.25, 0], "components": [ { "type": "BoxCollider", "size": [0.1, 2.5, 2] } ] },
+        { "name": "Box", "position": [-3, 0.3, 0],
+          "components": [ { "type": "BoxCollider", "size": [0.6, 0.6, 0.6] }, { "type": "RigidBody" } ] },)",
                                           kCapsuleTeacher)));
     Object* crate = w.world.createObject("Crate");
     crate->setPosition({3, 0.5f, 0});
     crate->addComponent<BoxCollider>();
     NavAgent& agent = w.agent("Teacher");
     w.duringNextFrame([&] { agent.setDestination({6, 0, 0}); });
-    bool throughDoor = false, throughCrate = false;
+    bool throughDoor = false, throughCrate = false, throughBox = false;
+    Object& box = w.object("Ground/Box");
+    const Vec3 boxAt = box.position();
     for (int i = 0; i < 400; ++i) {
         w.frames(1);
         const Vec3 p = agent.object().position();
         throughDoor |= std::abs(p.x) < 0.05f && std::abs(p.z) < 1;
         throughCrate |= std::abs(p.x - 3) < 0.5f && std::abs(p.z) < 0.5f;
+        throughBox |= std::abs(p.x + 3) < 0.3f && std::abs(p.z) < 0.3f;
     }
     EXPECT_TRUE(throughDoor);
     EXPECT_TRUE(throughCrate);
+    EXPECT_TRUE(throughBox);
+    EXPECT_LT(distance(box.position(), boxAt), 0.01f);
     EXPECT_LT(flatDistance(agent.object().position(), {6, 0, 0}), 0.01f);
 }
 
