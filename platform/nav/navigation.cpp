@@ -209,9 +209,9 @@ bool Navigation::setDestination(NavAgent& agent, Vec3 target) {
 
 void Navigation::request(NavAgent& agent) {
     NavAgentState& s = *agent.state_;
+    // The speed carries over: a chase that sends it on every frame keeps it walking.
     s.plan = NavAgentState::Plan::Waiting;
     ++s.request;
-    s.speed = 0;
     if (!s.queued) {
         waiting_.push_back(&agent);
         s.queued = true;

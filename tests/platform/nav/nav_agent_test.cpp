@@ -159,6 +159,22 @@ TEST(NavAgentWalk, FourPointPatrolNeverSkipsAPoint) {
     }
 }
 
+TEST(NavAgentWalk, SentOnEveryFrameItKeepsItsSpeed) {
+    // A chase renews the destination each frame (the simple chaser) or every 0.1 s:
+    // a path planned again is no reason to start from standing.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene("", kTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    Object& o = agent.object();
+    Vec3 before;
+    for (int i = 0; i < 120; ++i) {
+        if (i == 90) before = o.position();
+        w.duringNextFrame([&] { agent.setDestination({6, 0, -6 + 0.05f * float(i)}); });
+    }
+    // The last half second at full speed: 3.5 m/s.
+    EXPECT_NEAR(distance(before, o.position()), 3.5f * 0.5f, 0.05f);
+}
+
 TEST(NavAgentWalk, StopFlagHoldsAtOnce) {
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene(kWall, kTeacher)));
