@@ -1,10 +1,6 @@
 // The real `prankhouse` binary, run as a child process (no shell) on fixture content
 // under tests/app/fixtures and on the shipped content.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,54 +13,20 @@
 #include "platform/content/json.h"
 #include "platform/store/store.h"
 
+#include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using ph::test::Outcome;
 using ph::test::readBytes;
+using ph::test::runPrankhouse;
 using ph::test::TempDir;
 
 const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 const std::string kFixtureContent = kFixtures + "/content";
 
-
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs the binary with `args`, its output captured in files of `dir`.
-Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<std::string> all{PH_PRANKHOUSE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome o;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        o.err = "cannot start " + all[0];
-        return o;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readBytes(outFile);
-    o.err = readBytes(errFile);
-    return o;
-}
 
 std::vector<std::string> headless(std::vector<std::string> more) {
     std::vector<std::string> args{"--headless", "--content", kFixtureContent, "--memory-store"};
