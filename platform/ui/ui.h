@@ -38,6 +38,7 @@
 
 namespace ph {
 
+class Button;
 class Slider;
 
 class Ui : public System, public TouchListener {
@@ -102,6 +103,12 @@ public:
     // TouchListener: the touch list's phases become pointer events.
     void touchesFed(std::span<const Touch> touches, std::span<const int> lost) override;
 
+    // --- key shortcuts (Button.shortcut) ----------------------------------------
+    // Clicks, for each key that went down this frame, the topmost button waiting for it
+    // that a click step could click; runs in the input hook. Returns the buttons clicked.
+    int pressShortcuts();
+    void addShortcutButton(Button& b);  // once per button; a second call does nothing
+
     // --- the immediate GUI pass ----------------------------------------------
     Gui& gui() { return gui_; }
 
@@ -146,6 +153,8 @@ private:
     };
     std::vector<Placed> placed_;  // every UIRect laid out, sorted by address for lookup
     std::vector<Pointer> pointers_;
+    std::vector<Ref<Button>> shortcutButtons_;
+    std::vector<Button*> waiting_;  // scratch of pressShortcuts, kept to avoid allocation
     Screen laidOutFor_{0, 0};
     bool dirty_ = true;
     uint64_t layouts_ = 0;
