@@ -412,6 +412,10 @@ bool Ui::canDrag(Object& element, Slider*& slider, std::string& why) {
     return reachable(element, *slider, "Slider", "its handle", at, why);
 }
 
+bool Ui::isHeld(const Object& handler) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.handler.get() == &handler; });
+}
+
 Vec2 Ui::pointerPosition(int pointer) const {
     for (const Pointer& p : pointers_)
         if (p.id == pointer) return p.at;

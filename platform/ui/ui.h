@@ -89,6 +89,8 @@ public:
     void pointerUp(int pointer, Vec2 at, bool cancelled = false);
     bool pointerIsDown(int pointer) const;
     Vec2 pointerPosition(int pointer) const;  // where it went down or last moved; 0,0 when up
+    // A pointer that went down on `handler` is still down (a button held: drawn pressed).
+    bool isHeld(const Object& handler) const;
 
     // Script steps. Each returns false with the cause in `why`.
     // A press and release at the centre of the Button on `element` through hit testing;
