@@ -52,12 +52,16 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
     mouseLook_ = {};
     bool walked = false, lost = false;
     const bool wasLooking = lookMode_;
+    lookMode_ = lookWanted && !freed_;
     for (const WindowEvent& e : events) {
         switch (e.type) {
             case T::KeyDown:
             case T::KeyUp: {
                 const bool isDown = e.type == T::KeyDown;
-                if (e.key == Key::Tab && isDown) freed_ = !freed_;
+                if (e.key == Key::Tab && isDown) {
+                    freed_ = !freed_;
+                    lookMode_ = lookWanted && !freed_;
+                }
                 setHeld(e.key, isDown, input);
                 walked = true;
                 break;
@@ -84,7 +88,6 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
             default: break;
         }
     }
-    lookMode_ = lookWanted && !freed_;
     // Into look mode with the button held: that finger is cancelled, not clicked.
     // A touch never reported is dropped unseen (reporting it would make a tap of it).
     auto cancel = [](Tracked& t) { t.phase = TouchPhase::Cancelled; };

@@ -50,9 +50,32 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const std::string noDisplay =
+        "): run it in a desktop session, or under xvfb-run (apt install xvfb xauth), or with --headless";
+    // Nothing to show a window on (a console, a CI job): said before SDL tries each of its
+    // video drivers in turn, some of which print their own complaints. A bare console
+    // can still ask for one by name (SDL_VIDEODRIVER=kmsdrm).
+    auto unset = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return !v || !*v;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset" + noDisplay;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to open the window on (") + SDL_GetError() +
-                "): run it in a desktop session, or under xvfb-run (apt install xvfb xauth), or with --headless";
+        error = std::string("no display to open the window on (") + SDL_GetError() + noDisplay;
+        return nullptr;
+    }
+    // With no display SDL falls back to drawing nowhere; that is no window, unless
+    // SDL_VIDEODRIVER asks for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display to open the window on (SDL found no X11 or Wayland display, only its \"") +
+                driver + "\" driver" + noDisplay;
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

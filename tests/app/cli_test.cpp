@@ -1,10 +1,6 @@
 // The real `prankhouse` binary, run as a child process (no shell) on fixture content
 // under tests/app/fixtures and on the shipped content.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +13,8 @@
 #include "platform/content/json.h"
 #include "platform/store/store.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,39 +26,13 @@ const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 const std::string kFixtureContent = kFixtures + "/content";
 
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using ph::test::Outcome;
 
-// Runs the binary with `args`, its output captured in files of `dir`.
+// Runs the binary with `args`, its output captured in files of `dir`; never on a display.
 Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir) {
     std::vector<std::string> all{PH_PRANKHOUSE};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome o;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        o.err = "cannot start " + all[0];
-        return o;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readBytes(outFile);
-    o.err = readBytes(errFile);
-    return o;
+    return ph::test::runChild(all, dir, ph::test::kNoDisplay);
 }
 
 std::vector<std::string> headless(std::vector<std::string> more) {
@@ -95,7 +64,12 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         const char* err;  // a part of stderr, or null
     } cases[] = {
         {"autoplay is reserved", {"autoplay", "--level", "3"}, 2, "not available yet"},
-        {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
+        {"an unknown command", {"play"}, 2, "unknown command \"play\""},
+        {"an unknown option of the window", {"--play"}, 2, "unknown option \"--play\""},
+        {"--screen is headless only", {"--screen", "800x600"}, 2, "--screen is for --headless"},
+        {"--screenshot needs the window", headless({"--screenshot", "x.png", "--frames", "1"}), 2,
+         "--screenshot needs the window"},
+        {"--fullscreen needs the window", headless({"--fullscreen"}), 2, "--fullscreen needs the window"},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
         {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},
@@ -140,12 +114,13 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
     }
 }
 
-TEST(Cli, NoArgumentsSaysTheWindowComesLater) {
+TEST(Cli, NoArgumentsOpensTheWindowAndWithoutADisplaySaysSoWithExitFive) {
     TempDir dir{"ph_cli"};
-    Outcome o = runPrankhouse({}, dir.path());
-    EXPECT_EQ(o.code, 0);
-    EXPECT_NE(o.out.find("window comes in a later build"), std::string::npos) << o.out;
-    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1);
+    Outcome o = runPrankhouse({"--memory-store"}, dir.path());
+    EXPECT_EQ(o.code, 5) << o.err;
+    EXPECT_NE(o.err.find("no display to open the window on"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;  // one message
 }
 
 TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {
