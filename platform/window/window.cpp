@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/window/sanitizer_support.h"
+
 namespace ph {
 
 struct Window::Sdl {
@@ -104,6 +106,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = "no OpenGL 3.3 core context (the driver gives " + w->glDescription() + noGl;
         return nullptr;
     }
+    pinLoadedLibraries();  // the driver is in now
     // Adaptive vsync first (a late frame tears rather than waits a whole refresh).
     w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     w->minimised_ = (SDL_GetWindowFlags(w->sdl_->window) & SDL_WINDOW_MINIMIZED) != 0;
