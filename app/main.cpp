@@ -51,6 +51,7 @@ void usage(std::FILE* out) {
         "  --script FILE       steps to run (docs/scripting.md)\n"
         "  --trace FILE        JSON Lines trace; - for stdout\n"
         "  --settings FILE     settings over the defaults and content/settings.json\n"
+        "  --ads KEY=VALUE,... the ad stand-ins: fill, latency, failures, seed (the ads.* settings below)\n"
         "only --headless:\n"
         "  --screen WxH        screen size in px (default 1920x1080)\n"
         "only the window:\n"
@@ -207,6 +208,9 @@ int runGameCli(Args& args, bool headless) {
         } else if (opt == "--settings") {
             if (!need("a file")) return int(RunStatus::Usage);
             settingsFile = std::string(v);
+        } else if (opt == "--ads") {  // over --settings; checked by runHeadless before the run
+            if (!need("KEY=VALUE,...")) return int(RunStatus::Usage);
+            options.ads += (options.ads.empty() ? "" : ",") + std::string(v);
         } else if (opt == "--screen") {
             if (!need("WxH")) return int(RunStatus::Usage);
             size_t x = v.find('x');

@@ -57,13 +57,18 @@ bool Script::parse(std::string_view text, std::string fileName, const SceneSourc
             ok = err(v, "a step is an object, as {\"frames\": 1}; got " + v.dump());
             continue;
         }
-        // The one key that names a step kind.
+        // The one key that names a step kind. A kind may take another kind's name as a
+        // key of its own ({"move": [0, 1], "seconds": 2}): then it is the action.
         const StepKind* kind = nullptr;
         const JsonValue* main = nullptr;
         bool twice = false;
+        auto takes = [](const StepKind* k, const std::string& key) {
+            return std::find(k->keys.begin(), k->keys.end(), key) != k->keys.end();
+        };
         for (auto& [k, m] : v.members())
             if (const StepKind* found = findStepKind(k)) {
-                if (kind) {
+                if (kind && takes(kind, k)) continue;
+                if (kind && !takes(found, kind->name)) {
                     twice = err(m, "a step has one action; this one has \"" + kind->name + "\" and \"" + k + "\"");
                     break;
                 }

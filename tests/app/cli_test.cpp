@@ -13,27 +13,20 @@
 #include "platform/content/json.h"
 #include "platform/store/store.h"
 
-#include "tests/support/child_process.h"
+#include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ph::test::Outcome;
 using ph::test::readBytes;
+using ph::test::runPrankhouse;
 using ph::test::TempDir;
 
 const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 const std::string kFixtureContent = kFixtures + "/content";
 
-
-using ph::test::Outcome;
-
-// Runs the binary with `args`, its output captured in files of `dir`; never on a display.
-Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<std::string> all{PH_PRANKHOUSE};
-    all.insert(all.end(), args.begin(), args.end());
-    return ph::test::runChild(all, dir, ph::test::kNoDisplay);
-}
 
 std::vector<std::string> headless(std::vector<std::string> more) {
     std::vector<std::string> args{"--headless", "--content", kFixtureContent, "--memory-store"};
@@ -94,6 +87,14 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
          "settings_unknown.json:2: unknown setting \"links.privacyy\" (did you mean \"links.privacy\"?)"},
         {"a setting of the wrong type", headless({"--settings", kFixtures + "/settings_wrong_type.json"}), 2,
          "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
+        {"an --ads list", headless({"--ads", "latency=0,sdk.fill=0.5", "--ads=seed=3"}), 0, nullptr},
+        {"an --ads key the stand-ins do not know", headless({"--ads", "latency=0,sdk.fil=1"}), 2,
+         "--ads: unknown key \"sdk.fil\" (did you mean \"sdk.fill\"?) (keys: latency, sdk.fill, sdk.interstitial.fill,"},
+        {"an --ads fill above 1", headless({"--ads", "service.fill=1.5"}), 2,
+         "--ads: service.fill takes a number from 0 to 1, got \"1.5\""},
+        {"an --ads latency below 0", headless({"--ads", "latency=-0.5"}), 2, "--ads: latency takes a number >= 0"},
+        {"an ads setting out of its range in a settings file", headless({"--settings", kFixtures + "/settings_ads_range.json"}),
+         2, "settings_ads_range.json:2: setting \"ads.sdk.rewarded.fill\" takes a number from 0 to 1, got 3"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
         {"a texture that does not decode",
@@ -183,7 +184,8 @@ TEST(Cli, HelpListsTheDeclaredSettings) {
     Outcome o = runPrankhouse({"--help"}, dir.path());
     EXPECT_EQ(o.code, 0);
     for (const char* key : {"app.id", "links.privacy", "links.moreGames", "links.rateUs", "links.storeHost",
-                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId"})
+                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId", "ads.latency", "ads.sdk.fill",
+                            "ads.service.rewarded.fill", "ads.show.fail", "ads.seed"})
         EXPECT_NE(o.out.find(std::string("  ") + key + " "), std::string::npos) << key << "\n" << o.out;
 }
 

@@ -84,8 +84,8 @@ TEST(Registration, ADerivedClassInheritsItsBasesFieldsOperationsAndProperties) {
     EXPECT_TRUE(box->derivesFrom(*collider));
     EXPECT_FALSE(collider->derivesFrom(*box));
     // The base's first, in its order, then the class's own.
-    EXPECT_EQ(fieldNames(*box), (std::vector<std::string>{"isTrigger", "center", "size", "halfExtents"}));
-    EXPECT_EQ(fieldNames(*collider), (std::vector<std::string>{"isTrigger", "center", "size"}));
+    EXPECT_EQ(fieldNames(*box), (std::vector<std::string>{"isTrigger", "center", "halfExtents"}));
+    EXPECT_EQ(fieldNames(*collider), (std::vector<std::string>{"isTrigger", "center"}));
     ASSERT_NE(box->op("Shrink"), nullptr);
 
     const ClassInfo* shape = Registry::get().findClass("RgShape");
@@ -135,7 +135,7 @@ protected:
 TEST_F(RegistrationScene, ASceneSetsInheritedFieldsAndBaseReferencesTakeTheDerivedClass) {
     ASSERT_TRUE(load(R"({ "objects": [
         { "name": "Crate", "components": [
-            { "type": "RgBoxCollider", "isTrigger": true, "size": [2, 1, 1], "halfExtents": [1, 0.5, 0.5] },
+            { "type": "RgBoxCollider", "isTrigger": true, "center": [2, 1, 1], "halfExtents": [1, 0.5, 0.5] },
             { "type": "RgDie", "mass": 3, "edge": 2 } ] },
         { "name": "Holder", "components": [ { "type": "RgHolder", "collider": "Crate", "shape": "Crate" } ] } ] })"))
         << joinedLines(errors);
@@ -143,7 +143,7 @@ TEST_F(RegistrationScene, ASceneSetsInheritedFieldsAndBaseReferencesTakeTheDeriv
     auto* box = crate->getComponent<RgBoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->size, (Vec3{2, 1, 1}));
+    EXPECT_EQ(box->center, (Vec3{2, 1, 1}));
     EXPECT_EQ(box->halfExtents, (Vec3{1, 0.5f, 0.5f}));
     EXPECT_EQ(crate->getComponent<Collider>(), box);
     auto* holder = world.find("Holder")->getComponent<RgHolder>();
@@ -155,7 +155,7 @@ TEST_F(RegistrationScene, ASceneSetsInheritedFieldsAndBaseReferencesTakeTheDeriv
     // and base-class expressions find the derived instance.
     test::expectReads(world, {
         {"RgBoxCollider.isTrigger", "true"},
-        {"Collider.size", "[2, 1, 1]"},
+        {"Collider.center", "[2, 1, 1]"},
         {"RgDie.mass", "3"},
         {"RgDie.volume", "8"},
         {"RgHolder.shape.volume", "8"},  // a property only the derived classes answer, through a base reference

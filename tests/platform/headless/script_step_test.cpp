@@ -74,6 +74,25 @@ std::unique_ptr<StepAction> parseDrag(StepParse& p) {
 }
 PH_SCRIPT_STEP("tst_drag", &parseDrag, {"to", "step"}, 5);
 
+// {"tst_hold": "x", "frames": N}: takes another kind's name as a key of its own, and
+// waits that many frames.
+class TstHold : public StepAction {
+public:
+    int64_t frames = 0;
+    Status run(StepRun& r) const override {
+        return r.world().time().frame >= r.startFrame() + uint64_t(frames) ? Status::Done : Status::Wait;
+    }
+};
+
+std::unique_ptr<StepAction> parseHold(StepParse& p) {
+    const JsonValue* f = p.step().find("frames");
+    if (!f || !f->isInt()) return p.error(p.step(), "tst_hold needs \"frames\"");
+    auto step = std::make_unique<TstHold>();
+    step->frames = int64_t(f->asNumber());
+    return step;
+}
+PH_SCRIPT_STEP("tst_hold", &parseHold, {"frames"});
+
 // {"tst_even": "time.frame"}: an expectation of its own.
 class TstEven : public StepAction {
 public:
@@ -203,6 +222,8 @@ TEST(ScriptStepKinds, FailuresOfARegisteredStepEndTheRunWithTheirKind) {
         {R"([{"tst_even": "time.frame"}])", RunStatus::ExpectFailed, 1, "test.json:1: tst_even time.frame: expected an even number, got 1"},
         {"[{\"frames\": 2},\n {\"tst_boom\": true}]", RunStatus::ScriptError, 3, "test.json:2: tst_boom: threw: boom"},
         {R"([{"tst_drag": "path:Nowhere", "to": 0}])", RunStatus::ScriptError, 1, "no object at path \"Nowhere\""},
+        // A kind's own key that is another kind's name: the kind that takes it is the action.
+        {R"([{"frames": 2, "tst_hold": "x"}, {"tst_even": "time.frame"}])", RunStatus::ExpectFailed, 3, "got 3"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -229,6 +250,7 @@ TEST(ScriptStepKinds, ARegisteredStepIsCheckedWhenTheScriptIsRead) {
         {R"([{"tst_darg": "path:Knob", "to": 0}])", "test.json:1: unknown step \"tst_darg\" (did you mean \"tst_drag\"?)"},
         {R"([{"to": 0, "step": 2}])", "a step needs one action"},
         {R"([{"tst_even": "time.frame", "tst_boom": 1}])", "a step has one action; this one has \"tst_even\" and \"tst_boom\""},
+        {R"([{"frames": 1, "seconds": 1}])", "a step has one action; this one has \"frames\" and \"seconds\""},
         {R"([{"tst_even": "time.frames"}])", "tst_even: no value \"time.frames\""},
     };
     for (auto& c : cases) {

@@ -118,7 +118,7 @@ PH_SCRIPT_STEP("sonar_wait", +[](StepParse& p) -> std::unique_ptr<StepAction> {
 // Two buoys 3 m apart on x; a script walks one toward the other.
 constexpr const char* kHarbour = R"({ "objects": [
     { "name": "North", "position": [0, 0, 0],
-      "components": [ { "type": "ToyRingCollider", "isTrigger": true, "size": [2, 2, 2], "thickness": 0.25 },
+      "components": [ { "type": "ToyRingCollider", "isTrigger": true, "center": [2, 2, 2], "thickness": 0.25 },
                       { "type": "ToyBuoy", "range": 1.5 } ] },
     { "name": "South", "position": [3, 0, 0],
       "components": [ { "type": "ToyRingCollider" }, { "type": "ToyBuoy", "range": 2 } ] } ] })";
@@ -172,7 +172,7 @@ TEST(ToyService, RunsBesideTheCoreWithItsStepValueCheckContactsAndDerivedCollide
     auto* ring = h.world.find("North")->getComponent<ToyRingCollider>();
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isTrigger);
-    EXPECT_EQ(ring->size, (Vec3{2, 2, 2}));
+    EXPECT_EQ(ring->center, (Vec3{2, 2, 2}));
     EXPECT_EQ(ring->thickness, 0.25f);
     EXPECT_EQ(h.world.find("South")->getComponent<Collider>(), h.world.find("South")->getComponent<ToyRingCollider>())
         << "found as the base class too";

@@ -12,7 +12,7 @@
 #include "platform/content/content.h"
 #include "platform/ui/texture.h"
 #include "tests/platform/window/x_server.h"
-#include "tests/support/child_process.h"
+#include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,8 +24,7 @@ using ph::test::TempDir;
 const std::string kAppFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 
 Outcome prankhouse(std::vector<std::string> args, const fs::path& dir, std::vector<std::string> env) {
-    args.insert(args.begin(), PH_PRANKHOUSE);
-    return ph::test::runChild(args, dir, env);
+    return ph::test::runPrankhouse(std::move(args), dir, env);
 }
 
 // The spread of a picture's brightness (0..255 levels, squared): 0 for one flat colour.
