@@ -12,11 +12,6 @@ void Gui::drawTexture(Rect rect, const TextureRef& texture) {
     draws_.push_back({rect, texture});
 }
 
-void Gui::drawOverlay(OverlayDraw draw) {
-    if (!(draw.rect.width > 0) || !(draw.rect.height > 0)) return;
-    overlay_.push_back(std::move(draw));
-}
-
 int Gui::screenWidth() const { return world_.screen().width; }
 int Gui::screenHeight() const { return world_.screen().height; }
 

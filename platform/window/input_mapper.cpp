@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/physics.h"
+
 namespace ph {
+
+bool playerLooksWithMouse(World& world) {
+    if (world.time().scale != 1) return false;
+    const Physics* physics = world.service<Physics>();
+    if (!physics) return false;
+    for (const FirstPersonController* c : physics->controllers())
+        if (c->takesInput() && !c->frozen()) return true;
+    return false;
+}
 
 namespace {
 constexpr int64_t kMouse = -1;

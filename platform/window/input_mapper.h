@@ -21,6 +21,13 @@
 
 namespace ph {
 
+class World;
+
+// Whether the player could look with the mouse now: a first-person controller takes
+// input (its controls object active, not frozen by a kinematic body) and the game runs
+// (time scale 1). Otherwise the cursor is free.
+bool playerLooksWithMouse(World& world);
+
 class InputMapper {
 public:
     // The mouse's finger id: never one the system gives a finger (they count from 1 here).

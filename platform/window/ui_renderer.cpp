@@ -245,7 +245,12 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
     const float H = float(screen.height);
 
     if (Ui* ui = world.service<Ui>()) {
-        // --- the canvases, in their order ---------------------------------------------
+        // --- the GUI pass's texture draws (top left, y down already), right over the scene
+        for (const GuiDraw& d : ui->gui().draws())
+            dl->AddImage(idOf(textures.get(d.texture.get())), ImVec2(d.rect.x, d.rect.y),
+                         ImVec2(d.rect.x + d.rect.width, d.rect.y + d.rect.height));
+        // --- the canvases, in their order: a panel covers the reticle, and the test ads'
+        // canvas, sorted above every other, covers everything -----------------------------
         for (const Ui::DrawItem& item : ui->drawList()) {
             if (!item.drawn()) continue;
             const Rect& r = item.rect;  // bottom left, y up
@@ -284,22 +289,6 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
                 const float px = std::max(1.0f, l->fontSize * ui->scaleFor(l->object()));
                 ImFont* font = m.pick(l->font.get(), px, k);
                 m.drawText(dl, font, px, l->text, min, max, l->alignment, l->wrap, colourOf(l->colour));
-            }
-        }
-        // --- the GUI pass's texture draws (top left, y down already) ---------------------
-        for (const GuiDraw& d : ui->gui().draws())
-            dl->AddImage(idOf(textures.get(d.texture.get())), ImVec2(d.rect.x, d.rect.y),
-                         ImVec2(d.rect.x + d.rect.width, d.rect.y + d.rect.height));
-        // --- what the services put above everything ----------------------------------------
-        for (const OverlayDraw& d : ui->gui().overlay()) {
-            const ImVec2 min(d.rect.x, d.rect.y), max(d.rect.x + d.rect.width, d.rect.y + d.rect.height);
-            if (d.texture) dl->AddImage(idOf(textures.get(d.texture.get())), min, max, ImVec2(0, 0), ImVec2(1, 1), colourOf(d.colour));
-            else if (d.colour.a > 0) dl->AddRectFilled(min, max, colourOf(d.colour), 10);
-            if (!d.text.empty()) {
-                float k = 1;
-                const float px = std::max(1.0f, d.fontSize);
-                m.drawText(dl, m.pick(nullptr, px, k), px, d.text, min, max, TextAlignment::MiddleCenter, true,
-                           colourOf(d.textColour));
             }
         }
     }

@@ -1,9 +1,10 @@
 #pragma once
-// Draws the UI over the scene through Dear ImGui's draw lists: the canvases in their
-// order (images with their sprite, colour and fill; labels in the DejaVu font, or a
-// label's own font; buttons as clean rounded keys that darken while held), then the GUI
-// pass's texture draws, then the overlay the platform services put above everything
-// (the test ads). ImGui is used for its draw lists and font atlas only: no ImGui
+// Draws the UI over the scene through Dear ImGui's draw lists: first the GUI pass's
+// texture draws (the reticle), then the canvases in their order (images with their
+// sprite, colour and fill; labels in the DejaVu font, or a label's own font; buttons as
+// clean rounded keys that darken while held and fade while they cannot be pressed), so
+// a panel covers the reticle and the test ads' canvas, sorted above all the others,
+// covers everything. ImGui is used for its draw lists and font atlas only: no ImGui
 // windows, and the game's input never goes through it.
 #include <memory>
 #include <string>

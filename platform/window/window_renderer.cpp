@@ -8,6 +8,7 @@ namespace ph {
 bool WindowRenderer::init(const std::string& fontFile, std::string& error) {
     textures_.init();
     views_.reserve(8);
+    cameras_.reserve(8);
     return scene_.init(error) && ui_.init(fontFile, error);
 }
 
@@ -18,7 +19,7 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_.prepare(world, textures_);
-    collectViews(world, screen, views_);
+    collectViews(world, screen, views_, cameras_);
     for (const View& v : views_) scene_.draw(v);
     ui_.draw(world, screen, textures_, dt);
 }

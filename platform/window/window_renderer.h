@@ -1,5 +1,6 @@
 #pragma once
-// One frame's picture: the scene for every view, then the UI over it. The window's run
+// One frame's picture: the scene for every camera's view, then the UI over it; what no
+// camera covers is black (a scene of menus alone needs no camera). The window's run
 // calls it at the render step; the benchmark calls it directly.
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace ph {
 
+class Camera;
 class World;
 
 class WindowRenderer {
@@ -29,6 +31,7 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     std::vector<View> views_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace ph

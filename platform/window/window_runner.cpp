@@ -20,12 +20,6 @@ namespace {
 constexpr int kPaceWithoutVsync = 60;  // frames a second when the game asks for no rate and the swap does not wait
 constexpr double kMinimisedFrame = 1.0 / 30;  // s: frames go on while minimised, slowly, drawing nothing
 
-// Whether the player could look with the mouse now.
-bool lookWanted(const World& world) {
-    (void)world;
-    return false;
-}
-
 // The window as the run's front end, and its render step.
 class WindowHost : public RunHost, public System {
 public:
@@ -56,7 +50,7 @@ public:
             if (e.type == WindowEvent::Type::Resized) world.setScreen({e.width, e.height});
             if (e.type == WindowEvent::Type::KeyDown && e.windowKey == WindowKey::F12) shotWanted_ = true;
         }
-        if (Input* in = world.service<Input>()) mapper_.apply(events_, *in, lookWanted(world));
+        if (Input* in = world.service<Input>()) mapper_.apply(events_, *in, playerLooksWithMouse(world));
         window_.setRelativeMouse(mapper_.lookMode());
     }
 

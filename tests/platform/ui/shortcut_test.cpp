@@ -4,7 +4,6 @@
 
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
-#include "platform/ui/gui.h"
 #include "tests/platform/ui/ui_world.h"
 
 using namespace ph;
@@ -94,21 +93,6 @@ TEST(Shortcut, KeysAScriptWritesAreTakenToo) {
     w.tap(Key::P);
     w.tap(Key::Escape);  // no longer one of its keys
     EXPECT_EQ(probeCalls(), (Calls{"menu.Take(1)"}));
-}
-
-TEST(GuiOverlay, IsDroppedWithTheFramesGuiDraws) {
-    UiWorld w(R"({ "objects": [ { "name": "Nothing" } ] })");
-    Gui& gui = w.ui->gui();
-    OverlayDraw d;
-    d.rect = {0, 0, 300, 200};
-    d.text = "Test ad";
-    gui.drawOverlay(d);
-    d.rect.width = 0;  // no area: nothing
-    gui.drawOverlay(d);
-    ASSERT_EQ(gui.overlay().size(), 1u);
-    EXPECT_EQ(gui.overlay()[0].text, "Test ad");
-    w.frames(1);
-    EXPECT_TRUE(gui.overlay().empty());
 }
 
 }  // namespace

@@ -245,6 +245,45 @@ TEST(InputMapper, FingersAreTouchesWithIdsOfTheirOwn) {
     EXPECT_EQ(w.seen[0].phase, TouchPhase::Stationary);
 }
 
+// The first-person player on a floor, its controls under a canvas object.
+const char* kPlayer = R"({ "objects": [
+  { "name": "Floor", "components": [ { "type": "BoxCollider", "size": [50, 0.2, 50], "center": [0, -0.1, 0] } ] },
+  { "name": "Player", "position": [0, 0.9, 0], "components": [
+      { "type": "FirstPersonController", "controls": "Controls", "walkSpeed": 3 } ],
+    "children": [ { "name": "Eye", "position": [0, 0.7, 0], "components": [ { "type": "Camera" } ] } ] },
+  { "name": "Controls" } ] })";
+
+TEST(InputMapper, WasdWalksThePlayerAndTheMouseTurnsIt) {
+    MapperWorld w(kPlayer);
+    Object& player = *w.world.find("Player");
+    w.frame({key(Key::W, true)});
+    for (int i = 0; i < 59; ++i) w.frame();
+    // A second of walking forward (+z) at 3 m/s, give or take the first frame's start.
+    EXPECT_NEAR(player.position().z, 3, 0.1);
+    EXPECT_NEAR(player.position().x, 0, 1e-3);
+    w.frame({key(Key::W, false)});
+    const float z = player.position().z;
+    w.frame();
+    EXPECT_NEAR(player.position().z, z, 1e-4);
+    // 100 px to the right turns the body right by 100 × the sensitivity in degrees.
+    ASSERT_TRUE(playerLooksWithMouse(w.world));
+    w.frame({mouse(T::MouseMove, {}, {100, 0})}, true);
+    EXPECT_NEAR(player.eulerAngles().y, 100 * w.mapper.mouseSensitivity, 1e-3);
+}
+
+TEST(InputMapper, TheMouseLooksOnlyWhileThePlayerTakesInputAtTimeScaleOne) {
+    MapperWorld w(kPlayer);
+    w.frame();
+    EXPECT_TRUE(playerLooksWithMouse(w.world));
+    w.world.setTimeScale(0);  // a pause panel: the cursor is free
+    EXPECT_FALSE(playerLooksWithMouse(w.world));
+    w.world.setTimeScale(1);
+    w.world.find("Controls")->setActive(false);  // the controls switched off
+    EXPECT_FALSE(playerLooksWithMouse(w.world));
+    MapperWorld none;  // no player at all
+    EXPECT_FALSE(playerLooksWithMouse(none.world));
+}
+
 }  // namespace
 
 PH_COMPONENT(MapperProbe, PH_OP(Hit));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/content/content.h"
+#include "platform/core/camera.h"
 #include "platform/core/world.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/image.h"
@@ -24,16 +25,14 @@ using namespace ph;
 
 namespace {
 
-// Draws a white square in the GUI pass: 40 × 40 px, 10 px from the top left.
+// Draws two white squares in the GUI pass, 40 × 40 px: 10 px from the top left, and
+// under the bottom-right canvas image.
 class GuiSquare : public Component {
 public:
     void onGui() override {
         Gui& gui = world().service<Ui>()->gui();
         gui.drawTexture({10, 10, 40, 40}, TextureRef(white_));
-        OverlayDraw d;
-        d.rect = {1280 - 60, 720 - 60, 50, 50};  // over the bottom-right canvas image
-        d.colour = {1, 0, 1, 1};
-        gui.drawOverlay(d);
+        gui.drawTexture({1280 - 50, 720 - 50, 40, 40}, TextureRef(white_));
     }
     const Asset* white_ = nullptr;
 };
@@ -79,7 +78,13 @@ protected:
         std::vector<std::string> errors;
         content_ = Content::open(std::string(PH_TEST_DIR) + "/platform/window/fixtures/content", errors);
         ASSERT_TRUE(content_ && errors.empty()) << errors.front();
-        content_->addScene("Test", scene);
+        // The eye every scene here is seen from, standing at the origin looking along +z.
+        std::string withEye = scene;
+        const std::string objects = "\"objects\": [";
+        withEye.insert(withEye.find(objects) + objects.size(),
+                       R"({ "name": "Eye", "tag": "MainCamera", "position": [0, 1.6, 0],
+                            "components": [ { "type": "Camera", "near": 0.1 } ] },)");
+        content_->addScene("Test", withEye);
         world_->setSceneSource(content_.get());
         ASSERT_TRUE(world_->loadSceneNow(content_->sceneIndex("Test"), errors)) << errors.front();
     }
@@ -229,11 +234,11 @@ TEST_F(Render, TheUiDrawsOverTheSceneInItsOrderWithYUp) {
     // The bar is at the bottom left (y up), cut at half its width by its fill.
     EXPECT_RGB(at(50, 50), 0, 0, 255);
     EXPECT_RGB(at(150, 50), at(250, 50).r, at(250, 50).g, at(250, 50).b);  // past the fill: what is behind
-    // The higher canvas draws over the lower one; the overlay over every canvas.
+    // The higher canvas draws over the lower one, and every canvas over the GUI pass.
     EXPECT_RGB(at(1280 - 80, 50), 0, 255, 0);
     EXPECT_RGB(at(1280 - 150, 150), 255, 255, 0);
-    EXPECT_RGB(at(1280 - 35, 35), 255, 0, 255);
-    // The GUI pass measures from the top left.
+    EXPECT_RGB(at(1280 - 30, 30), 0, 255, 0);
+    // The GUI pass measures from the top left, and draws over the scene.
     EXPECT_RGB(at(30, 720 - 30), 255, 255, 255);
     // The label writes white on the black caption over the red box.
     int white = 0, black = 0;
@@ -248,6 +253,34 @@ TEST_F(Render, TheUiDrawsOverTheSceneInItsOrderWithYUp) {
     find("Canvas/Caption").getComponent<Image>()->setEnabled(false);
     frame();
     EXPECT_RGB(at(530, 305), 255, 0, 0);
+}
+
+TEST_F(Render, CamerasDrawInDepthOrderIntoTheirViewportsAndASwitchCutsTheView) {
+    // The eye (depth 0) sees the red box ahead; the back camera, turned round, sees the
+    // blue one behind: first as an inset in the top right corner, drawn after the eye's
+    // view for its higher depth, then, the eye switched off, alone.
+    load(R"({ "objects": [
+      { "name": "Red", "position": [0, 1.6, 4], "components": [ { "type": "Mesh", "colour": [1, 0, 0], "unlit": true } ] },
+      { "name": "Blue", "position": [0, 1.6, -4], "components": [ { "type": "Mesh", "colour": [0, 0, 1], "unlit": true } ] },
+      { "name": "Back", "position": [0, 1.6, 0], "rotation": [0, 180, 0], "components": [
+          { "type": "Camera", "depth": 1, "near": 0.1, "viewport": { "x": 0.75, "y": 0.75, "width": 0.25, "height": 0.25 } } ] } ] })");
+    frame();
+    EXPECT_RGB(at(640, 360), 255, 0, 0);
+    EXPECT_RGB(at(1280 - 160, 720 - 90), 0, 0, 255);   // the inset's centre
+    EXPECT_NE(at(1280 - 330, 720 - 90).b, 255);        // left of the inset: the eye's sky
+    // Depth decides, not the file: with the inset lower, the full view covers it.
+    find("Back").getComponent<Camera>()->depth = -1;
+    frame();
+    EXPECT_NE(at(1280 - 160, 720 - 90).b, 255);
+    // Switching the eye off cuts to the back camera; what it does not cover is black.
+    find("Back").getComponent<Camera>()->depth = 1;
+    find("Eye").getComponent<Camera>()->setEnabled(false);
+    frame();
+    EXPECT_RGB(at(640, 360), 0, 0, 0);
+    EXPECT_RGB(at(1280 - 160, 720 - 90), 0, 0, 255);
+    find("Back").getComponent<Camera>()->viewport = {};
+    frame();
+    EXPECT_RGB(at(640, 360), 0, 0, 255);
 }
 
 }  // namespace
