@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/texture.h"
 #include "platform/ui/ui.h"
 #include "platform/window/gl_program.h"
@@ -54,6 +55,22 @@ ImU32 colourOf(Colour c, float alpha = 1) {
 }
 
 ImTextureID idOf(uint32_t texture) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)); }
+
+// The live Slider on `o` or above it, inside its canvas; null when there is none.
+const Slider* sliderAbove(const Object& o) {
+    for (const Object* at = &o; at; at = at->parent()) {
+        if (const Slider* s = at->getComponent<Slider>(); s && s->isActiveAndEnabled()) return s;
+        if (at->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+// Whether the next drawn graphic after items[i] belongs to `slider` too.
+bool moreOf(const Slider* slider, std::span<const Ui::DrawItem> items, size_t i) {
+    for (size_t n = i + 1; n < items.size(); ++n)
+        if (items[n].drawn()) return sliderAbove(items[n].graphic->object()) == slider;
+    return false;
+}
 
 }  // namespace
 
@@ -122,9 +139,9 @@ struct UiRenderer::Impl {
         return true;
     }
 
-    // A label's font at `px`: its own file's when baked, else the default's; `scale` is
-    // what the baked size is multiplied by.
-    ImFont* pick(const Asset* asset, float px, float& scale) {
+    // A label's font for `px`: its own file's when baked, else the default's; the baked
+    // size nearest above (ImGui scales it to px).
+    ImFont* pick(const Asset* asset, float px) {
         const FontSet* set = &fonts[0];
         if (asset) {
             auto it = std::find_if(fonts.begin(), fonts.end(), [&](const FontSet& f) { return f.asset == asset; });
@@ -133,7 +150,6 @@ struct UiRenderer::Impl {
         }
         int i = 0;
         while (i < kSizes - 1 && kBakedSizes[i] < px * 0.9f) ++i;
-        scale = px / kBakedSizes[i];
         return set->sizes[i];
     }
 
@@ -157,6 +173,61 @@ struct UiRenderer::Impl {
             if (!nl) break;
             s = nl + 1;
         }
+    }
+
+    // One graphic of a canvas: an image or a label.
+    void drawItem(ImDrawList* dl, Ui& ui, const Ui::DrawItem& item, float H, TextureCache& textures) {
+        const Rect& r = item.rect;  // bottom left, y up
+        const ImVec2 min(r.x, H - (r.y + r.height)), max(r.x + r.width, H - r.y);
+        if (const Image* im = item.image()) {
+            const float fill = std::clamp(im->fillAmount, 0.0f, 1.0f);
+            if (fill <= 0) return;
+            const ImVec2 cut(min.x + (max.x - min.x) * fill, max.y);
+            const float scale = ui.scaleFor(im->object());
+            // A button's own image is a key: rounded, on a soft shadow, darker while held,
+            // faded while it cannot be pressed.
+            const Button* b = im->object().getComponent<Button>();
+            const bool key = b && b->isActiveAndEnabled();
+            float shade = 1, alpha = 1;
+            if (key && ui.isHeld(im->object())) shade = 0.8f;
+            if (key && !b->interactable) alpha = 0.5f;
+            const Colour c{im->colour.r * shade, im->colour.g * shade, im->colour.b * shade, im->colour.a};
+            const float rounding = key ? std::min({(max.y - min.y) * 0.22f, (max.x - min.x) * 0.22f, 28 * scale}) : 0;
+            if (key && c.a * alpha > 0.3f) {
+                const float drop = std::max(1.0f, 3 * scale);
+                dl->AddRectFilled(ImVec2(min.x, min.y + drop), ImVec2(cut.x, cut.y + drop),
+                                  IM_COL32(0, 0, 0, int(60 * alpha * c.a)), rounding);
+            }
+            if (im->sprite) {
+                const uint32_t t = textures.get(im->sprite.get());
+                if (rounding > 0)
+                    dl->AddImageRounded(idOf(t), min, cut, ImVec2(0, 0), ImVec2(fill, 1), colourOf(c, alpha), rounding);
+                else
+                    dl->AddImage(idOf(t), min, cut, ImVec2(0, 0), ImVec2(fill, 1), colourOf(c, alpha));
+            } else {
+                dl->AddRectFilled(min, cut, colourOf(c, alpha), rounding);
+            }
+        } else if (const Label* l = item.label()) {
+            if (l->text.empty()) return;
+            const float px = std::max(1.0f, l->fontSize * ui.scaleFor(l->object()));
+            ImFont* font = pick(l->font.get(), px);
+            drawText(dl, font, px, l->text, min, max, l->alignment, l->wrap, colourOf(l->colour));
+        }
+    }
+
+    // A round knob at the slider's value, as high as the slider and a little more.
+    void drawKnob(ImDrawList* dl, Ui& ui, const Slider& slider, float screenHeight) {
+        const UIRect* r = slider.object().getComponent<UIRect>();
+        if (!r) return;
+        const Rect px = ui.screenRect(*r);
+        const float radius = std::max(6.0f, px.height * 0.75f);
+        const ImVec2 at(px.x + px.width * slider.normalizedValue(), screenHeight - (px.y + px.height / 2));
+        const bool held = ui.isHeld(slider.object());
+        const float alpha = slider.interactable ? 1 : 0.5f;
+        dl->AddCircleFilled(ImVec2(at.x, at.y + radius * 0.12f), radius, IM_COL32(0, 0, 0, int(70 * alpha)), 32);
+        const int shade = held ? 215 : 250;
+        dl->AddCircleFilled(at, radius, IM_COL32(shade, shade, shade, int(255 * alpha)), 32);
+        dl->AddCircle(at, radius, IM_COL32(0, 0, 0, int(40 * alpha)), 32, 1.5f);
     }
 
     // Text in `box` (px, top left, y down), aligned as a label says.
@@ -251,44 +322,17 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
                          ImVec2(d.rect.x + d.rect.width, d.rect.y + d.rect.height));
         // --- the canvases, in their order: a panel covers the reticle, and the test ads'
         // canvas, sorted above every other, covers everything -----------------------------
-        for (const Ui::DrawItem& item : ui->drawList()) {
+        // A slider's knob goes over the last of the slider's own graphics.
+        const std::span<const Ui::DrawItem> items = ui->drawList();
+        const Slider* knobOf = nullptr;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Ui::DrawItem& item = items[i];
             if (!item.drawn()) continue;
-            const Rect& r = item.rect;  // bottom left, y up
-            const ImVec2 min(r.x, H - (r.y + r.height)), max(r.x + r.width, H - r.y);
-            if (const Image* im = item.image()) {
-                const float fill = std::clamp(im->fillAmount, 0.0f, 1.0f);
-                if (fill <= 0) continue;
-                const ImVec2 cut(min.x + (max.x - min.x) * fill, max.y);
-                const float scale = ui->scaleFor(im->object());
-                // A button's own image is a key: rounded, on a soft shadow, darker while held,
-                // faded while it cannot be pressed.
-                const Button* b = im->object().getComponent<Button>();
-                const bool key = b && b->isActiveAndEnabled();
-                float shade = 1, alpha = 1;
-                if (key && ui->isHeld(im->object())) shade = 0.8f;
-                if (key && !b->interactable) alpha = 0.5f;
-                const Colour c{im->colour.r * shade, im->colour.g * shade, im->colour.b * shade, im->colour.a};
-                const float rounding = key ? std::min({(max.y - min.y) * 0.22f, (max.x - min.x) * 0.22f, 28 * scale}) : 0;
-                if (key && c.a * alpha > 0.3f) {
-                    const float drop = std::max(1.0f, 3 * scale);
-                    dl->AddRectFilled(ImVec2(min.x, min.y + drop), ImVec2(cut.x, cut.y + drop),
-                                      IM_COL32(0, 0, 0, int(60 * alpha * c.a)), rounding);
-                }
-                if (im->sprite) {
-                    const uint32_t t = textures.get(im->sprite.get());
-                    if (rounding > 0)
-                        dl->AddImageRounded(idOf(t), min, cut, ImVec2(0, 0), ImVec2(fill, 1), colourOf(c, alpha), rounding);
-                    else
-                        dl->AddImage(idOf(t), min, cut, ImVec2(0, 0), ImVec2(fill, 1), colourOf(c, alpha));
-                } else {
-                    dl->AddRectFilled(min, cut, colourOf(c, alpha), rounding);
-                }
-            } else if (const Label* l = item.label()) {
-                if (l->text.empty()) continue;
-                float k = 1;
-                const float px = std::max(1.0f, l->fontSize * ui->scaleFor(l->object()));
-                ImFont* font = m.pick(l->font.get(), px, k);
-                m.drawText(dl, font, px, l->text, min, max, l->alignment, l->wrap, colourOf(l->colour));
+            if (const Slider* s = sliderAbove(item.graphic->object())) knobOf = s;
+            m.drawItem(dl, *ui, item, H, textures);
+            if (knobOf && !moreOf(knobOf, items, i)) {
+                m.drawKnob(dl, *ui, *knobOf, H);
+                knobOf = nullptr;
             }
         }
     }

@@ -283,6 +283,22 @@ TEST_F(Render, CamerasDrawInDepthOrderIntoTheirViewportsAndASwitchCutsTheView) {
     EXPECT_RGB(at(640, 360), 0, 0, 255);
 }
 
+TEST_F(Render, ASliderShowsItsValueByItsFillAndItsKnob) {
+    // 400 × 20 px at the screen's centre, from 440 to 840; a value of 0.75 of 0..1.
+    load(R"({ "objects": [
+      { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [1280, 720] } ], "children": [
+        { "name": "Volume", "components": [
+            { "type": "UIRect", "size": [400, 20] }, { "type": "Image", "colour": [0.2, 0.2, 0.2, 1] },
+            { "type": "Slider", "value": 0.75, "fillImage": "Canvas/Volume/Fill" } ],
+          "children": [ { "name": "Fill", "components": [
+            { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+            { "type": "Image", "colour": [1, 0.5, 0, 1] } ] } ] } ] } ] })");
+    frame();
+    EXPECT_RGB(at(450, 360), 255, 128, 0);  // filled
+    EXPECT_RGB(at(830, 360), 51, 51, 51);   // the track past the value
+    EXPECT_RGB(at(740, 360), 250, 250, 250);  // the knob at 440 + 0.75 × 400
+}
+
 }  // namespace
 
 PH_COMPONENT(GuiSquare);
