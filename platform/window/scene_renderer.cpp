@@ -69,28 +69,31 @@ void main() {
 }
 )";
 
-// A triangle over the whole viewport; each pixel's ray from the inverse view-projection.
+// A triangle over the whole viewport at the far plane, drawn after the opaque meshes so
+// only the pixels they leave get shaded. The ray through each corner comes from the
+// inverse view-projection; a perspective view's rays are linear across the screen, so
+// interpolating them is exact.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec4 uColour;
 uniform bool uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 const float kPi = 3.14159265;
 void main() {
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 d = normalize(vRay);
     if (uTextured) {
         // An equirectangular image: its top row the zenith, its middle the horizon.
         vec2 uv = vec2(atan(d.x, d.z) / (2.0 * kPi) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / kPi);
@@ -304,9 +307,12 @@ void pointInstances(GLuint buffer, size_t stride, size_t first) {
 void SceneRenderer::drawSky(const View& view) {
     Gl& g = *gl_;
     const Mat4 inverse = (view.projection * view.view).inverse();
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn: only the pixels nothing covers pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(g.sky);
     glUniformMatrix4fv(g.skyInverse, 1, GL_FALSE, inverse.m);
     glUniform4f(g.skyTint, g.skyColour.r, g.skyColour.g, g.skyColour.b, 1);
@@ -322,7 +328,6 @@ void SceneRenderer::draw(const View& view) {
     Gl& g = *gl_;
     stats_ = {};
     clearView(view, g.skyColour);
-    drawSky(view);
 
     const Mat4 vp = view.projection * view.view;
     glEnable(GL_DEPTH_TEST);
@@ -346,7 +351,18 @@ void SceneRenderer::draw(const View& view) {
     glUniform1i(g.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 
+    bool skyDrawn = false;
     for (const Batch& b : batches_) {
+        if (b.transparent && !skyDrawn) {
+            // The opaque meshes are in: the sky fills what they left, then the
+            // see-through ones go over both.
+            drawSky(view);
+            skyDrawn = true;
+            glUseProgram(g.mesh);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+        }
         if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -367,6 +383,7 @@ void SceneRenderer::draw(const View& view) {
         ++stats_.drawCalls;
         stats_.instances += int(b.count);
     }
+    if (!skyDrawn) drawSky(view);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -108,7 +108,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     pinLoadedLibraries();  // the driver is in now
     // Adaptive vsync first (a late frame tears rather than waits a whole refresh).
-    w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    w->setVsync(true);
     w->minimised_ = (SDL_GetWindowFlags(w->sdl_->window) & SDL_WINDOW_MINIMIZED) != 0;
     return w;
 }
@@ -129,7 +129,13 @@ std::string Window::glDescription() const {
     return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
+void Window::setVsync(bool on) {
+    vsync_ = on ? SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
+}
+
 void Window::swap() { SDL_GL_SwapWindow(sdl_->window); }
+
+void Window::finish() { glFinish(); }
 
 void Window::setRelativeMouse(bool on) {
     if (on == relative_) return;

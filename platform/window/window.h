@@ -32,8 +32,12 @@ public:
     // Every event since the last call, translated, appended to `out`.
     void pollEvents(std::vector<WindowEvent>& out);
     void swap();
+    // Waits until everything drawn so far is on the drawable (benchmarks time frames so).
+    void finish();
     bool minimised() const { return minimised_; }
     bool vsync() const { return vsync_; }  // the swap waits for the display
+    // Off: the swap returns at once (the benchmark measures drawing, not the display).
+    void setVsync(bool on);
     // The mouse as a look device: hidden, held in the window, reporting motion only.
     void setRelativeMouse(bool on);
     bool relativeMouse() const { return relative_; }
