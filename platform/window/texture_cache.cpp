@@ -28,8 +28,8 @@ uint32_t TextureCache::upload(const TextureData& pixels, bool mipmaps) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Bilinear within the nearest mip level: trilinear costs the software rasteriser a
-    // third more per textured pixel for a difference hard to see at these sizes.
+    // Bilinear within the nearest mip level: trilinear costs the software rasteriser
+    // more per textured pixel for a difference hard to see at these sizes.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
