@@ -45,7 +45,7 @@ void usage(std::FILE* out) {
         "  --data-dir DIR      folder of the saved store (default: the user's data folder)\n"
         "  --memory-store      keep the store in memory; nothing is saved\n"
         "  --store KEY=VALUE   write a store key before the first scene loads (repeatable)\n"
-        "  --fps N             fixed step of 1/N s (headless default 60; the window: measured frames)\n"
+        "  --fps N             fixed step of 1/N s (headless default 60; the window without it: measured)\n"
         "  --frames N | --seconds S   run length (headless default: until the script ends, 1 frame\n"
         "                      without one; the window: until it is closed)\n"
         "  --script FILE       steps to run (docs/scripting.md)\n"

@@ -193,6 +193,15 @@ TEST_F(Render, TheLightsSideIsBrighterAndASharedMaterialChangesEverywhere) {
     EXPECT_EQ(at(rightmost - 4, y).r, 0);
     EXPECT_GT(at(rightmost - 4, y).g, 150);
     EXPECT_GT(at(pixels_.width - 1 - leftmost - 4, y).g, 150);  // B too
+    // A main texture set on the shared material: the checker's grout crosses the face.
+    rs->setMainTexture(MaterialRef(paint), TextureRef(content_->findAsset("builtin/Checker")));
+    frame();
+    int darkest = 255, brightest = 0;
+    for (int x = (leftmost + rightmost) / 2; x < rightmost - 2; ++x) {  // above the face's middle grout line
+        darkest = std::min(darkest, at(x, y + 30).g);
+        brightest = std::max(brightest, at(x, y + 30).g);
+    }
+    EXPECT_GT(brightest - darkest, 30);
 }
 
 TEST_F(Render, TheSkyHasADayAndANightLook) {
