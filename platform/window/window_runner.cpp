@@ -112,8 +112,8 @@ HeadlessResult noWindow(std::string message) {
 
 bool checkWindowOptions(const HeadlessOptions& run, const WindowRunOptions& window, std::string& error) {
     if (window.screenshot.empty()) return true;
-    if (run.frames < 0) {
-        error = "--screenshot " + window.screenshot.string() + " needs --frames N: the frame it shows";
+    if (run.frames < 1) {
+        error = "--screenshot " + window.screenshot.string() + " needs --frames N (1 or more): the frame it shows";
         return false;
     }
     return screenshotPathOk(window.screenshot, error);

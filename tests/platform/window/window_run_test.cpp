@@ -119,6 +119,7 @@ TEST(WindowRun, AScreenshotThatCannotBeWrittenIsExitTwoBeforeTheWindowOpens) {
         {{"--screenshot", underAFile, "--frames", "3"}, "the folder " + kAppFixtures + "/ok.json does not exist"},
         {{"--screenshot", dir.path().string(), "--frames", "3"}, dir.path().string() + " is a folder"},
         {{"--screenshot", (dir.path() / "shot.png").string()}, "needs --frames N"},
+        {{"--screenshot", (dir.path() / "shot.png").string(), "--frames", "0"}, "needs --frames N (1 or more)"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.says);
