@@ -40,4 +40,9 @@ void Effects::motion(World&, float dt) {
     }
 }
 
+void Effects::render(World&) {
+    for (const Ref<Figure>& r : figures_)
+        if (Figure* f = r.get()) f->takeName();
+}
+
 }  // namespace ph

@@ -37,6 +37,8 @@ public:
     int liveParticles() const;
 
     void motion(World& world, float dt) override;
+    // Before the window draws: figures take a name changed late in the frame.
+    void render(World& world) override;
 
 private:
     std::vector<Ref<Particles>> particles_;

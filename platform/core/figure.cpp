@@ -60,15 +60,17 @@ const std::string& Figure::poseName() const {
 
 double Figure::poseTime() const { return poseName() == shown_ ? time_ : 0.0; }
 
-void Figure::advance(float dt) {
+bool Figure::takeName() {
     const std::string& now = poseName();
-    if (now != shown_) {
-        // A new pose starts from its beginning in the frame it is named.
-        shown_ = now;
-        time_ = 0;
-        return;
-    }
-    time_ += dt;
+    if (now == shown_) return false;
+    // A new pose starts from its beginning in the frame it is named.
+    shown_ = now;
+    time_ = 0;
+    return true;
+}
+
+void Figure::advance(float dt) {
+    if (!takeName()) time_ += dt;
 }
 
 void Figure::worldParts(std::array<WorldPart, kFigurePartCount>& out) const {

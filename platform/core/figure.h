@@ -63,8 +63,12 @@ public:
 
     void checkContent(ClassCheck& check) const;
 
-    // --- the effects service's motion step -----------------------------------
+    // --- the effects service's steps -------------------------------------------
+    // Motion: a name changed since the last step starts its pose; the same runs on by dt.
     void advance(float dt);
+    // Render point: takes a name changed after the motion step, so that pose runs on
+    // from there in the next frame. True when it changed.
+    bool takeName();
 
 private:
     const PoseSource* source() const;

@@ -162,13 +162,13 @@ const PoseDef* poseTable(size_t& count) {
           .leftShoulder = {-55, 0, 12}, .rightShoulder = {-55, 0, -12}, .leftElbow = -120, .rightElbow = -120},
          0.8f},
         {"Laying",  // on the back, head towards -z, breathing
-         {.pelvisOffset = {0, -0.83f, 0}, .pelvis = {-90, 0, 0},
+         {.pelvisOffset = {0, -0.8f, 0}, .pelvis = {-90, 0, 0},
           .leftShoulder = {0, 0, -8}, .rightShoulder = {0, 0, 8}},
-         {.pelvisOffset = {0, -0.83f, 0}, .pelvis = {-90, 0, 0}, .spine = {-2, 0, 0},
+         {.pelvisOffset = {0, -0.8f, 0}, .pelvis = {-90, 0, 0}, .spine = {-2, 0, 0},
           .leftShoulder = {0, 0, -10}, .rightShoulder = {0, 0, 10}},
          4.0f},
         {"Death",  // flat on the back, arms flung out, head to one side
-         {.pelvisOffset = {0, -0.83f, 0}, .pelvis = {-90, 0, 0}, .neck = {0, 35, 0},
+         {.pelvisOffset = {0, -0.8f, 0}, .pelvis = {-90, 0, 0}, .neck = {0, 35, 0},
           .leftShoulder = {0, 0, -80}, .rightShoulder = {0, 0, 80}, .leftElbow = -20, .rightElbow = -20,
           .leftHip = {0, 0, -12}, .rightHip = {0, 0, 12}},
          {}, 0},
@@ -178,13 +178,13 @@ const PoseDef* poseTable(size_t& count) {
          {.spine = {12, 0, 0}, .neck = {25, 18, 0},
           .leftShoulder = {8, 0, -3}, .rightShoulder = {8, 0, 3}, .leftElbow = -5, .rightElbow = -5},
          1.4f},
-        {"Picking Up",  // bends to the floor with the right hand, then straightens with it
-         {.pelvisOffset = {0, -0.04f, 0}, .spine = {65, 0, 0}, .neck = {-10, 0, 0},
-          .leftShoulder = {-20, 0, -5}, .rightShoulder = {-55, 0, 0}, .leftElbow = -20, .rightElbow = -10,
-          .leftHip = {-10, 0, 0}, .rightHip = {-10, 0, 0}, .leftKnee = 20, .rightKnee = 20},
-         {.pelvisOffset = {0, -0.01f, 0}, .spine = {15, 0, 0}, .neck = {10, 0, 0},
-          .leftShoulder = {-10, 0, -5}, .rightShoulder = {-70, 0, 0}, .leftElbow = -15, .rightElbow = -70,
-          .leftHip = {-3, 0, 0}, .rightHip = {-3, 0, 0}, .leftKnee = 5, .rightKnee = 5},
+        {"Picking Up",  // squats and reaches the floor with the right hand, then rises with it
+         {.pelvisOffset = {0, -0.31f, 0}, .spine = {70, 0, 0}, .neck = {-15, 0, 0},
+          .leftShoulder = {-40, 0, -5}, .rightShoulder = {-80, 0, 0}, .leftElbow = -30, .rightElbow = -10,
+          .leftHip = {-70, 0, -4}, .rightHip = {-70, 0, 4}, .leftKnee = 110, .rightKnee = 110},
+         {.pelvisOffset = {0, -0.08f, 0}, .spine = {25, 0, 0}, .neck = {5, 0, 0},
+          .leftShoulder = {-10, 0, -5}, .rightShoulder = {-80, 0, 0}, .leftElbow = -15, .rightElbow = -70,
+          .leftHip = {-20, 0, -2}, .rightHip = {-20, 0, 2}, .leftKnee = 35, .rightKnee = 35},
          2.5f},
         {"Salsa", kSalsaStep, mirror(kSalsaStep), 0.9f},
         {"Attack",  // arms raised over the head, then brought down in a lunge
