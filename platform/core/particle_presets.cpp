@@ -6,6 +6,8 @@ namespace ph {
 
 namespace {
 
+constexpr float kLongestSmoothStep = 1.0f / 30;  // s
+
 // Hail falls from 10 m over a 30 m square and lands when its life ends.
 constexpr float kHailDrop = 10;    // m
 constexpr float kHailSpeed = 14;   // m/s
@@ -55,8 +57,11 @@ const ParticlePreset* findParticlePreset(std::string_view name) {
 }
 
 int particleCapacity(const ParticlePreset& p) {
-    // A rate emits at most one particle more than rate × time in any stretch of time.
-    return p.burst + int(std::ceil(p.rate * p.lifeMax)) + 1;
+    // Alive after a step: those born within a lifetime, plus up to a step's worth whose
+    // last moment falls inside it, the fraction the rate carries and the first particle
+    // it gives at once. Room for steps up to 1/30 s; a longer step (a window that
+    // stalls) may hold a few back, which no one sees.
+    return p.burst + int(std::ceil(p.rate * (p.lifeMax + kLongestSmoothStep))) + 2;
 }
 
 }  // namespace ph

@@ -38,7 +38,7 @@ void Particles::onFieldsWritten() {
 
 void Particles::onEnable() {
     burstDue_ = true;
-    owed_ = 0;
+    owed_ = 1;  // the first particle of the rate comes in the first step: it shows at once
 }
 
 void Particles::onDisable() {
@@ -77,10 +77,13 @@ void Particles::advance(float dt) {
         count += preset_->burst;
         burstDue_ = false;
     }
-    owed_ += double(preset_->rate) * dt;
-    const int due = int(owed_);
-    owed_ -= due;
-    emit(count + due, dt);
+    if (preset_->rate > 0) {
+        owed_ += double(preset_->rate) * dt;
+        const int due = int(owed_);
+        owed_ -= due;
+        count += due;
+    }
+    emit(count, dt);
 }
 
 void Particles::emit(int count, float dt) {
