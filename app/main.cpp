@@ -49,6 +49,7 @@ void usage(std::FILE* out) {
         "  --trace FILE        JSON Lines trace; - for stdout\n"
         "  --screen WxH        screen size in px (default 1920x1080)\n"
         "  --settings FILE     settings over the defaults and content/settings.json\n"
+        "  --ads KEY=VALUE,... the ad stand-ins: fill, latency, failures, seed (the ads.* settings below)\n"
         "settings (content/settings.json, --settings FILE):\n",
         out);
     for (const ph::SettingDecl* d : ph::declaredSettings())
@@ -188,6 +189,9 @@ int runHeadlessCli(Args& args) {
         } else if (opt == "--settings") {
             if (!need("a file")) return int(RunStatus::Usage);
             settingsFile = std::string(v);
+        } else if (opt == "--ads") {  // over --settings; checked by runHeadless before the run
+            if (!need("KEY=VALUE,...")) return int(RunStatus::Usage);
+            options.ads += (options.ads.empty() ? "" : ",") + std::string(v);
         } else if (opt == "--screen") {
             if (!need("WxH")) return int(RunStatus::Usage);
             size_t x = v.find('x');

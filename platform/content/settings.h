@@ -12,9 +12,14 @@
 //
 //   { "links.privacy": "https://example.org/privacy", "app.id": "org.example.game" }
 //
-// Keys are the declared names, letter for letter; each value has the declared type.
-// A file with an unknown key or a wrong type changes nothing and says so, one line per
+// Keys are the declared names, letter for letter; each value has the declared type
+// and, for a number declared with limits, lies within them. A file with an unknown key,
+// a wrong type or a number out of its limits changes nothing and says so, one line per
 // fault, "FILE:LINE: problem".
+//
+// A service may also take its settings on the command line as a list under its prefix,
+// `--ads latency=0,sdk.fill=0.5` for the "ads." keys (Settings::applyList).
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,11 +35,18 @@ class World;
 enum class SettingType { Bool, Int, Float, String };
 const char* settingTypeName(SettingType t);  // "a string", "a whole number", ...
 
+// The values a number setting accepts, both ends included.
+struct SettingRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+};
+
 struct SettingDecl {
     std::string key;
     SettingType type = SettingType::String;
     JsonValue defaultValue;
-    std::string about;  // what it is, for `prankhouse --help` and docs
+    std::string about;   // what it is, for `prankhouse --help` and docs
+    SettingRange range;  // Int and Float: the accepted values (always finite)
 };
 
 // Every declared setting, sorted by key. Declared during static initialisation; two
@@ -43,7 +55,8 @@ const std::vector<const SettingDecl*>& declaredSettings();
 const SettingDecl* findSetting(std::string_view key);
 
 namespace detail {
-const SettingDecl* declareSetting(std::string key, SettingType type, JsonValue def, std::string about);
+const SettingDecl* declareSetting(std::string key, SettingType type, JsonValue def, std::string about,
+                                  SettingRange range = {});
 template <class T>
 constexpr SettingType settingTypeOf() {
     if constexpr (std::is_same_v<T, bool>) return SettingType::Bool;
@@ -65,6 +78,12 @@ public:
     bool apply(const JsonValue& doc, const std::string& file, std::vector<std::string>& errors);
     // Checks a document without keeping anything: what `prankhouse check` runs.
     static bool check(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+    // Reads "KEY=VALUE,KEY=VALUE" over the values set so far, each KEY naming the
+    // setting `prefix` + "." + KEY and each VALUE written as on a command line (true,
+    // 12, 0.5, text). `option` is how messages name the list ("--ads"); an unknown key
+    // lists the keys under the prefix. On any fault nothing changes.
+    bool applyList(std::string_view list, std::string_view prefix, const std::string& option,
+                   std::vector<std::string>& errors);
 
     // Typed lookup of a declared key. Asking for an undeclared key or another type is
     // a programming mistake and stops the program with the fix.
@@ -78,11 +97,14 @@ public:
     }
     // The value in force as JSON (for tools and scripts); null for an undeclared key.
     JsonValue read(std::string_view key) const;
+    // Whether a file or a list has set `key` (rather than its default being in force).
+    bool isSet(std::string_view key) const;
     // Keys a file has set, in the order first set.
     const std::vector<std::pair<std::string, JsonValue>>& overrides() const { return overrides_; }
 
 private:
     const JsonValue& value(std::string_view key, SettingType type) const;
+    void keep(const std::string& key, const JsonValue& v);
     std::vector<std::pair<std::string, JsonValue>> overrides_;  // a handful; a scan is enough
 };
 
@@ -90,8 +112,9 @@ private:
 template <class T>
 class Setting {
 public:
-    Setting(const char* key, T defaultValue, const char* about = "")
-        : decl_(detail::declareSetting(key, detail::settingTypeOf<T>(), toJson(std::move(defaultValue)), about)) {}
+    Setting(const char* key, T defaultValue, const char* about = "", SettingRange range = {})
+        : decl_(detail::declareSetting(key, detail::settingTypeOf<T>(), toJson(std::move(defaultValue)), about,
+                                       range)) {}
 
     const std::string& key() const { return decl_->key; }
     decltype(auto) get(const Settings& s) const { return s.template get<T>(decl_->key); }

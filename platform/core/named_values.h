@@ -1,6 +1,6 @@
 #pragma once
 // Named read-outs that platform services publish for scripts and tools, each under the
-// service's own prefix: "physics.bodies", "audio.volume", "ads.rewarded.shown". The
+// service's own prefix: "physics.bodies", "audio.volume", "ads.showing". The
 // service that owns a value publishes a getter for it when it is made, so a script
 // checked before the run can name it; a name nothing publishes is an error there, and
 // a value withdrawn later reads as none. The prefixes time, scene, engine and store

@@ -33,6 +33,11 @@ const FieldInfo* ClassInfo::field(std::string_view n) const {
 }
 
 const OpInfo* ClassInfo::op(std::string_view n) const {
+    const OpInfo* o = eventOp(n);
+    return o && !o->eventsOnly ? o : nullptr;
+}
+
+const OpInfo* ClassInfo::eventOp(std::string_view n) const {
     for (auto& o : ops)
         if (o.name == n) return &o;
     return nullptr;
@@ -216,7 +221,7 @@ void Registry::inherit(ClassInfo& c) {
     for (auto& f : c.fields)
         PH_ASSERT(!base->field(f.name), "a derived class names a field its base registers; drop it from the derived block");
     for (auto& o : c.ops)
-        PH_ASSERT(!base->op(o.name), "a derived class names an operation its base registers; drop it from the derived block");
+        PH_ASSERT(!base->eventOp(o.name), "a derived class names an operation its base registers; drop it from the derived block");
     auto prepend = [](auto& own, const auto& inherited) { own.insert(own.begin(), inherited.begin(), inherited.end()); };
     prepend(c.fields, base->fields);
     prepend(c.ops, base->ops);

@@ -8,6 +8,9 @@
 //
 // PH_FIELD takes instance and static fields alike; PH_OP takes operations with up to
 // two arguments of type bool, int, float, std::string, Object* or a component pointer.
+// PH_EVENT_OP registers an operation without arguments that only the class's own clip
+// events call: buttons, scripts and delayed calls do not find it (ClassInfo::op), the
+// animation service does (ClassInfo::eventOp).
 // PH_BASE names the registered class it derives from: it inherits that class's fields,
 // operations, properties and checks (the base's first), without naming them again.
 // PH_PROPERTY declares a name the class answers through Component::readProperty and
@@ -116,6 +119,7 @@ struct OpInfo {
     std::string name;
     std::vector<ParamDesc> params;  // at most two
     bool isStatic = false;
+    bool eventsOnly = false;        // PH_EVENT_OP: called by clip events alone
     void (*call)(Component* self, const OpArg* args) = nullptr;
 };
 
@@ -136,7 +140,10 @@ struct ClassInfo {
     std::vector<ClassCheckFn> checks;     // PH_CHECK
 
     const FieldInfo* field(std::string_view n) const;
+    // An operation buttons, scripts and delayed calls may call: not one for events only.
     const OpInfo* op(std::string_view n) const;
+    // Any operation of that name, events-only ones too: what a clip event calls.
+    const OpInfo* eventOp(std::string_view n) const;
     bool answers(std::string_view property) const;
     bool isAbstract() const { return create == nullptr; }
     // This class or one of its registered bases, at any depth, is `other`.
@@ -385,6 +392,16 @@ OpInfo opOf(const char* name) {
     return op;
 }
 
+// An operation for clip events alone (PH_EVENT_OP): an event passes no arguments.
+template <auto MF>
+OpInfo eventOpOf(const char* name) {
+    static_assert(std::tuple_size_v<typename OpTraits<decltype(MF)>::Args> == 0,
+                  "PH_EVENT_OP: a clip event calls its operation without arguments");
+    OpInfo op = opOf<MF>(name);
+    op.eventsOnly = true;
+    return op;
+}
+
 // --- bases, checks -----------------------------------------------------------
 
 template <class Self, class B>
@@ -421,6 +438,7 @@ Registration registerClass(const char* name, MemberList members) {
 
 #define PH_FIELD(x) ::ph::fieldOf<&Self::x>(#x)
 #define PH_OP(x) ::ph::opOf<&Self::x>(#x)
+#define PH_EVENT_OP(x) ::ph::eventOpOf<&Self::x>(#x)
 #define PH_ENUMERATOR(x) std::pair<std::string, int>(#x, int(Self::x))
 #define PH_BASE(B) ::ph::baseOf<Self, B>()
 #define PH_PROPERTY(name) ::ph::PropertyDecl{#name}

@@ -356,9 +356,13 @@ std::unique_ptr<StepAction> parseCall(StepParse& p) {
     step->cls = Registry::get().findClass(className);
     if (!step->cls) return p.error(m, "call: no component class \"" + className + "\"");
     step->op = step->cls->op(opName);
+    if (!step->op && step->cls->eventOp(opName))
+        return p.error(m, "call: " + step->cls->name + "." + opName +
+                              " is called by clip events only; scripts and buttons cannot call it");
     if (!step->op) {
         std::string ops;
-        for (auto& o : step->cls->ops) ops += (ops.empty() ? "" : ", ") + o.name;
+        for (auto& o : step->cls->ops)
+            if (!o.eventsOnly) ops += (ops.empty() ? "" : ", ") + o.name;
         return p.error(m, "call: " + step->cls->name + " has no operation \"" + opName + "\" (operations: " +
                               (ops.empty() ? "none" : ops) + ")");
     }

@@ -66,6 +66,11 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
             return failWith(RunStatus::Usage, "--scene: no scene \"" + options.scene + "\" in the build list (" + names + ")");
         }
     }
+    if (!options.ads.empty()) {
+        std::vector<std::string> errors;
+        if (!world.settings().applyList(options.ads, "ads", "--ads", errors))
+            return failWith(RunStatus::Usage, joinedLines(errors));
+    }
     if (Trace* t = world.trace()) t->setClock(&world.time());
     world.setScreen(options.screen);
     installServices(world);  // those the caller has not made already

@@ -33,6 +33,9 @@ struct HeadlessOptions {
     std::string scriptText;
     std::string scriptName;
     std::vector<std::pair<std::string, int>> store;  // written before the first scene loads
+    // --ads: "KEY=VALUE,..." over the "ads." settings (the ad stand-ins' fill, latency,
+    // failures, seed), applied before anything runs; a bad list is a Usage failure.
+    std::string ads;
     Screen screen;
     AssetLookup assets;  // for "set" on asset fields; may be empty
 };

@@ -65,10 +65,13 @@ void fireBindings(World& world, const char* action, const Object& element, const
 std::string checkBinding(const ClassInfo& receiver, const UiBinding& b, bool argWritten, bool& atArg) {
     atArg = false;
     const OpInfo* op = receiver.op(b.op);
+    if (!op && receiver.eventOp(b.op))
+        return receiver.name + "." + b.op + " is called by clip events only; a binding cannot call it";
     if (!op) {
         if (b.op.empty()) return "\"op\" names the operation to call";
         std::vector<std::string> names;
-        for (auto& o : receiver.ops) names.push_back(o.name);
+        for (auto& o : receiver.ops)
+            if (!o.eventsOnly) names.push_back(o.name);
         std::string hint = didYouMean(b.op, names);
         return receiver.name + " has no operation \"" + b.op + "\"" +
                (hint.empty() ? " (operations: " + (names.empty() ? std::string("none") : nameList(names)) + ")" : hint);

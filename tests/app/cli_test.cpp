@@ -1,10 +1,6 @@
 // The real `prankhouse` binary, run as a child process (no shell) on fixture content
 // under tests/app/fixtures and on the shipped content.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,54 +13,20 @@
 #include "platform/content/json.h"
 #include "platform/store/store.h"
 
+#include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using ph::test::Outcome;
 using ph::test::readBytes;
+using ph::test::runPrankhouse;
 using ph::test::TempDir;
 
 const std::string kFixtures = std::string(PH_TEST_DIR) + "/app/fixtures";
 const std::string kFixtureContent = kFixtures + "/content";
 
-
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs the binary with `args`, its output captured in files of `dir`.
-Outcome runPrankhouse(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<std::string> all{PH_PRANKHOUSE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome o;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        o.err = "cannot start " + all[0];
-        return o;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readBytes(outFile);
-    o.err = readBytes(errFile);
-    return o;
-}
 
 std::vector<std::string> headless(std::vector<std::string> more) {
     std::vector<std::string> args{"--headless", "--content", kFixtureContent, "--memory-store"};
@@ -120,6 +82,14 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
          "settings_unknown.json:2: unknown setting \"links.privacyy\" (did you mean \"links.privacy\"?)"},
         {"a setting of the wrong type", headless({"--settings", kFixtures + "/settings_wrong_type.json"}), 2,
          "settings_wrong_type.json:2: setting \"app.id\" takes a string, got 42"},
+        {"an --ads list", headless({"--ads", "latency=0,sdk.fill=0.5", "--ads=seed=3"}), 0, nullptr},
+        {"an --ads key the stand-ins do not know", headless({"--ads", "latency=0,sdk.fil=1"}), 2,
+         "--ads: unknown key \"sdk.fil\" (did you mean \"sdk.fill\"?) (keys: latency, sdk.fill, sdk.interstitial.fill,"},
+        {"an --ads fill above 1", headless({"--ads", "service.fill=1.5"}), 2,
+         "--ads: service.fill takes a number from 0 to 1, got \"1.5\""},
+        {"an --ads latency below 0", headless({"--ads", "latency=-0.5"}), 2, "--ads: latency takes a number >= 0"},
+        {"an ads setting out of its range in a settings file", headless({"--settings", kFixtures + "/settings_ads_range.json"}),
+         2, "settings_ads_range.json:2: setting \"ads.sdk.rewarded.fill\" takes a number from 0 to 1, got 3"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
          "no build list"},
         {"a texture that does not decode",
@@ -208,7 +178,8 @@ TEST(Cli, HelpListsTheDeclaredSettings) {
     Outcome o = runPrankhouse({"--help"}, dir.path());
     EXPECT_EQ(o.code, 0);
     for (const char* key : {"app.id", "links.privacy", "links.moreGames", "links.rateUs", "links.storeHost",
-                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId"})
+                            "ads.sdk.interstitialUnitId", "ads.sdk.rewardedUnitId", "ads.latency", "ads.sdk.fill",
+                            "ads.service.rewarded.fill", "ads.show.fail", "ads.seed"})
         EXPECT_NE(o.out.find(std::string("  ") + key + " "), std::string::npos) << key << "\n" << o.out;
 }
 

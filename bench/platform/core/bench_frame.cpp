@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "bench/support/built_scene.h"
 
 using namespace ph;
+using ph::bench::BuiltScene;
 
 namespace {
 
@@ -45,22 +47,6 @@ public:
     }
 };
 PH_COMPONENT(BfTicker, PH_FIELD(count), PH_FIELD(period), PH_OP(Tick));
-
-// A scene built in code by one function.
-class BuiltScene : public SceneSource {
-public:
-    explicit BuiltScene(std::function<void(World&, Scene&)> build) : build_(std::move(build)) {}
-    int sceneCount() const override { return 1; }
-    std::string sceneName(int) const override { return "Bench"; }
-    int sceneIndex(std::string_view name) const override { return name == "Bench" ? 0 : -1; }
-    bool build(int, World& w, Scene& s, std::vector<std::string>&) override {
-        build_(w, s);
-        return true;
-    }
-
-private:
-    std::function<void(World&, Scene&)> build_;
-};
 
 void loadOrDie(World& world, benchmark::State& state) {
     std::vector<std::string> errors;

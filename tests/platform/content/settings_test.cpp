@@ -20,6 +20,10 @@ const ph::Setting<std::string> testLink("test.link", "https://example.org/a", "a
 const ph::Setting<int> testCount("test.count", 3, "a count");
 const ph::Setting<double> testRate("test.rate", 0.5, "a rate");
 const ph::Setting<bool> testFlag("test.flag", true, "a flag");
+const ph::Setting<double> testChance("test.list.chance", 0.5, "a chance", ph::SettingRange{0, 1});
+const ph::Setting<int> testTries("test.list.tries", 1, "at least one", ph::SettingRange{1});
+const ph::Setting<std::string> testName("test.list.name", "a", "a name");
+const ph::Setting<bool> testOn("test.list.on", false, "a switch");
 
 TEST(Settings, DefaultsHoldUntilAFileSetsAKey) {
     Settings s;
@@ -71,6 +75,64 @@ TEST(Settings, AFaultyFileNamesEachFaultAndChangesNothing) {
     std::vector<std::string> errors;
     EXPECT_FALSE(s.apply(R"({ "test.count": 5, "test.nope": 1 })", "s.json", errors));
     EXPECT_EQ(testCount.get(s), 3);
+}
+
+TEST(Settings, ANumberOutsideItsDeclaredLimitsIsAFault) {
+    struct Case {
+        const char* text;
+        const char* error;  // null: accepted
+    } cases[] = {
+        {R"({ "test.list.chance": 0 })", nullptr},
+        {R"({ "test.list.chance": 1 })", nullptr},
+        {R"({ "test.list.chance": 1.01 })", "s.json:1: setting \"test.list.chance\" takes a number from 0 to 1, got 1.01"},
+        {R"({ "test.list.chance": -0.5 })", "s.json:1: setting \"test.list.chance\" takes a number from 0 to 1, got -0.5"},
+        {R"({ "test.list.tries": 0 })", "s.json:1: setting \"test.list.tries\" takes a whole number >= 1, got 0"},
+        {R"({ "test.list.tries": 1e12 })", "s.json:1: setting \"test.list.tries\" takes a whole number >= 1, got 1e+12"},
+        {R"({ "test.count": 3000000000 })", "s.json:1: setting \"test.count\" takes a whole number, got 3000000000"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s;
+        std::vector<std::string> errors;
+        EXPECT_EQ(s.apply(c.text, "s.json", errors), c.error == nullptr);
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], c.error);
+        }
+    }
+}
+
+TEST(Settings, AListUnderAPrefixSetsItsKeysOrNothing) {
+    Settings s;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(s.applyList("chance=0.25,tries=4,name=x=y,on=true,", "test.list", "--test", errors)) << errors[0];
+    EXPECT_EQ(testChance.get(s), 0.25);
+    EXPECT_EQ(testTries.get(s), 4);
+    EXPECT_EQ(testName.get(s), "x=y") << "the value is all after the first =";
+    EXPECT_TRUE(testOn.get(s));
+    EXPECT_TRUE(s.isSet("test.list.tries"));
+    EXPECT_FALSE(s.isSet("test.count"));
+
+    struct Case {
+        const char* list;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"chanse=1", {"--test: unknown key \"chanse\" (did you mean \"chance\"?) (keys: chance, name, on, tries)"}},
+        {"chance=2,tries=0.5",
+         {"--test: chance takes a number from 0 to 1, got \"2\"", "--test: tries takes a whole number >= 1, got \"0.5\""}},
+        {"on=yes", {"--test: on takes true or false, got \"yes\""}},
+        {"chance=nan", {"--test: chance takes a number from 0 to 1, got \"nan\""}},
+        {"=1", {"--test: \"=1\" is not KEY=VALUE (keys: chance, name, on, tries)"}},
+        {"tries=2,count=3", {"--test: unknown key \"count\" (keys: chance, name, on, tries)"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Settings t;
+        std::vector<std::string> errs;
+        EXPECT_FALSE(t.applyList(c.list, "test.list", "--test", errs));
+        EXPECT_EQ(errs, c.errors);
+        EXPECT_TRUE(t.overrides().empty()) << "a list with a fault sets nothing";
+    }
 }
 
 TEST(Settings, TheContentFolderMayCarryASettingsFile) {

@@ -51,11 +51,13 @@ public:
     void Shout(RfTarget* t, std::string words) { t->text = words; }
     static void Calculate() { ++calculated; }
     static inline int calculated = 0;
+    void jump() { ++jumps; }  // for clip events only
+    int jumps = 0;
 };
 PH_COMPONENT(RfSubject, PH_FIELD(MainDoorText), PH_FIELD(flag), PH_FIELD(count), PH_FIELD(speed), PH_FIELD(label),
              PH_FIELD(where), PH_FIELD(tint), PH_FIELD(kind), PH_FIELD(door), PH_FIELD(bar), PH_FIELD(levels),
              PH_FIELD(route), PH_FIELD(pause), PH_OP(GoToPlayerCustom), PH_OP(OnSelectLevel), PH_OP(Shout),
-             PH_OP(Calculate));
+             PH_OP(Calculate), PH_EVENT_OP(jump));
 
 TEST(Reflection, ClassDescribesItsFieldsAndOperations) {
     const ClassInfo* c = Registry::get().findClass("RfSubject");
@@ -181,6 +183,21 @@ TEST_F(ReflectionValues, OperationsCallByNameWithTheirArguments) {
     int before = RfSubject::calculated;
     c.op("Calculate")->call(nullptr, nullptr);
     EXPECT_EQ(RfSubject::calculated, before + 1);
+}
+
+TEST_F(ReflectionValues, AnOperationForEventsOnlyIsFoundByEventsAloneNotByNameCallsOrDelayedCalls) {
+    const ClassInfo& c = subject->classInfo();
+    EXPECT_EQ(c.op("jump"), nullptr) << "what buttons, scripts and delayed calls look up";
+    const OpInfo* op = c.eventOp("jump");
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(op->eventsOnly);
+    EXPECT_FALSE(c.eventOp("Shout")->eventsOnly) << "eventOp finds the others too";
+    op->call(subject, nullptr);
+    EXPECT_EQ(subject->jumps, 1);
+
+    world.setLogToStderr(false);
+    subject->invoke("jump", 0);
+    EXPECT_FALSE(subject->isInvoking("jump")) << "a delayed call of it is refused with a log line";
 }
 
 }  // namespace

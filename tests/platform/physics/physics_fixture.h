@@ -11,6 +11,7 @@
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
+#include "tests/support/world_lookup.h"
 
 namespace ph::test {
 
@@ -52,17 +53,10 @@ struct PhysicsScene {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(step);
     }
-    Object& obj(std::string_view path) {
-        Object* found = nullptr;
-        world.forEachObject([&](Object& o) { return (found = o.matchesPath(path) ? &o : nullptr) != nullptr; });
-        if (!found) throw std::runtime_error("no object " + std::string(path));
-        return *found;
-    }
+    Object& obj(std::string_view path) { return objectAt(world, path); }
     template <class T>
     T& get(std::string_view path) {
-        T* c = obj(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + std::string(path));
-        return *c;
+        return componentAt<T>(world, path);
     }
     // The name of what a ray hits, or "" for nothing.
     std::string hitName(Vec3 origin, Vec3 dir, float len, LayerMask mask = kDefaultRaycastLayers) {

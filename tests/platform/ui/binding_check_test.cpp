@@ -55,4 +55,19 @@ TEST(UiBindingCheck, ATargetThatNamesNothingIsNamedWithWhatIsThere) {
     EXPECT_TRUE(errors[1].starts_with("GUI.json:3: B: Button.onClick[1].target: ")) << errors[1];
 }
 
+TEST(UiBindingCheck, AnOperationForClipEventsOnlyCannotBeBound) {
+    Content content;
+    content.addScene("Menu", R"({ "objects": [
+  { "name": "B", "components": [ { "type": "Button", "onClick": [
+      { "target": "Menu#UiProbe", "op": "jump" }, { "target": "Menu#UiProbe", "op": "jmp" } ] } ] },
+  { "name": "Menu", "components": [ { "type": "UiProbe" } ] } ] })", "GUI.json");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(content.check(0, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+        "GUI.json:3: B: Button.onClick[0].op: UiProbe.jump is called by clip events only; a binding cannot call it",
+        "GUI.json:3: B: Button.onClick[1].op: UiProbe has no operation \"jmp\" (operations: Hit, Take, Pair, Named, "
+        "Boom, HideSelf)",
+    })) << ::testing::PrintToString(errors);
+}
+
 }  // namespace

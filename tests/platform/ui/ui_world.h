@@ -36,6 +36,7 @@ public:
         throw std::runtime_error("boom");
     }
     void HideSelf() { object().setActive(false); }
+    void jump() {}  // for clip events only
 };
 
 struct UiWorld {
