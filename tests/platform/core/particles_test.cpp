@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "platform/core/world.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/core/code_scenes.h"
+#include "tests/support/run_prankhouse.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/trace_events.h"
 
 using namespace ph;
@@ -231,6 +235,32 @@ TEST(Particles, APresetThatDoesNotExistIsAnErrorWithFileLineAndObject) {
          {"scenes/S.json:4: Bathroom/Fire: Particles.preset: is required: the effect to play " + presets}},
     };
     for (const Case& c : cases) EXPECT_EQ(checkEffect(c.component), c.errors) << c.component;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectsContent, PrankhouseCheckListsABadPresetAndABadPartTogetherAndARunStopsWithExit4) {
+    test::TempDir dir{"ph_effects"};
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "build.json") << R"({ "scenes": ["Bathroom"] })";
+    std::ofstream(dir.path() / "scenes/Bathroom.json") << R"({ "objects": [
+  { "name": "Steam", "components": [ { "type": "Particles", "preset": "WhiteSmok" } ] },
+  { "name": "TeacherCry", "components": [ { "type": "Figure", "parts": [ { "part": "Glases", "visible": false } ] } ] } ] })";
+    test::TempDir out{"ph_effects_out"};
+    const std::string scene = dir.path().filename().string() + "/scenes/Bathroom.json";
+
+    const test::Outcome check = test::runPrankhouse({"check", "--content", dir.path().string()}, out.path());
+    EXPECT_EQ(check.code, 1) << check.err;
+    for (const std::string& line :
+         {scene + ":2: Steam: Particles.preset: there is no preset \"WhiteSmok\" (did you mean \"WhiteSmoke\"?)",
+          scene + ":3: TeacherCry: Figure.parts[0].part: the figure has no part \"Glases\" (did you mean \"Glasses\"?)",
+          std::string("prankhouse check: 2 content error(s)")})
+        EXPECT_NE(check.err.find(line), std::string::npos) << line << "\n" << check.err;
+
+    const test::Outcome run = test::runPrankhouse({"--headless", "--content", dir.path().string(), "--memory-store"}, out.path());
+    EXPECT_EQ(run.code, 4) << run.err;
 }
 
 }  // namespace
