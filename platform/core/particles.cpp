@@ -9,7 +9,7 @@
 
 namespace ph {
 
-PH_COMPONENT(Particles, PH_FIELD(preset), PH_PROPERTY(live), PH_CHECK(checkContent));
+PH_COMPONENT(Particles, PH_FIELD(preset), PH_OP(Burst), PH_PROPERTY(live), PH_CHECK(checkContent));
 
 void Particles::wake() {
     // The seed of its creation order: the same scene lets out the same particles.
@@ -39,6 +39,10 @@ void Particles::onFieldsWritten() {
 void Particles::onEnable() {
     burstDue_ = true;
     owed_ = 1;  // the first particle of the rate comes in the first step: it shows at once
+}
+
+void Particles::Burst() {
+    if (isActiveAndEnabled()) burstDue_ = true;
 }
 
 void Particles::onDisable() {

@@ -47,6 +47,11 @@ public:
     void onDisable() override;        // stops letting particles out
     void onFieldsWritten() override;  // a script named another preset
 
+    // --- operations (clip events, buttons, delayed calls) --------------------
+    // Lets out the preset's burst again, in the next motion step, while it plays (a
+    // looping clip's event sets off an explosion every loop); otherwise nothing.
+    void Burst();
+
     // --- reading -----------------------------------------------------------
     int live() const { return int(live_); }
     std::span<const Particle> particles() const { return {pool_.data(), live_}; }

@@ -126,6 +126,22 @@ TEST(Particles, ABurstComesEachTimeItStartsPlaying) {
     EXPECT_EQ(w.fx->live(), 0);
     w.frames(10);
     EXPECT_EQ(w.fx->live(), 0) << "a disabled effect lets out nothing";
+    w.fx->Burst();
+    w.frames(1);
+    EXPECT_EQ(w.fx->live(), 0) << "nor does Burst on it";
+
+    // Burst while playing: once more, in the next step; at time scale 0 it waits.
+    w.fx->setEnabled(true);
+    w.frames(framesOf(p.lifeMax) + 1);
+    ASSERT_EQ(w.fx->live(), 0);
+    w.world.setTimeScale(0);
+    w.fx->Burst();
+    w.fx->Burst();  // one burst, however often asked before it comes
+    w.frames(3);
+    EXPECT_EQ(w.fx->live(), 0);
+    w.world.setTimeScale(1);
+    w.frames(1);
+    EXPECT_EQ(w.fx->live(), p.burst);
 }
 
 TEST(Particles, TheyStartInTheObjectsBoxAndStayInTheWorldWhenItMoves) {
