@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace ph {
@@ -64,40 +65,32 @@ constexpr FigurePartInfo kParts[kFigurePartCount] = {
 // Sideways turns change sign from one side to the other; forward ones do not.
 Vec3 mirrored(Vec3 e) { return {e.x, -e.y, -e.z}; }
 
-FigureJoints mirror(const FigureJoints& j) {
-    FigureJoints m;
-    m.pelvisOffset = {-j.pelvisOffset.x, j.pelvisOffset.y, j.pelvisOffset.z};
-    m.pelvis = mirrored(j.pelvis);
-    m.spine = mirrored(j.spine);
-    m.neck = mirrored(j.neck);
-    m.leftShoulder = mirrored(j.rightShoulder);
-    m.rightShoulder = mirrored(j.leftShoulder);
-    m.leftElbow = j.rightElbow;
-    m.rightElbow = j.leftElbow;
-    m.leftHip = mirrored(j.rightHip);
-    m.rightHip = mirrored(j.leftHip);
-    m.leftKnee = j.rightKnee;
-    m.rightKnee = j.leftKnee;
-    return m;
+// The other side's pose: left and right change places, and every sideways turn its sign.
+FigureJoints mirror(FigureJoints j) {
+    std::swap(j.leftShoulder, j.rightShoulder);
+    std::swap(j.leftElbow, j.rightElbow);
+    std::swap(j.leftHip, j.rightHip);
+    std::swap(j.leftKnee, j.rightKnee);
+    j.pelvisOffset.x = -j.pelvisOffset.x;
+    for (Vec3* e : {&j.pelvis, &j.spine, &j.neck, &j.leftShoulder, &j.rightShoulder, &j.leftHip, &j.rightHip})
+        *e = mirrored(*e);
+    return j;
 }
 
 Vec3 lerp(Vec3 a, Vec3 b, float w) { return a + (b - a) * w; }
 float lerp(float a, float b, float w) { return a + (b - a) * w; }
 
+// Every field of a pose, for going through them all.
+constexpr Vec3 FigureJoints::*kVectors[] = {
+    &FigureJoints::pelvisOffset, &FigureJoints::pelvis,       &FigureJoints::spine,   &FigureJoints::neck,
+    &FigureJoints::leftShoulder, &FigureJoints::rightShoulder, &FigureJoints::leftHip, &FigureJoints::rightHip};
+constexpr float FigureJoints::*kAngles[] = {&FigureJoints::leftElbow, &FigureJoints::rightElbow,
+                                            &FigureJoints::leftKnee, &FigureJoints::rightKnee};
+
 FigureJoints blend(const FigureJoints& a, const FigureJoints& b, float w) {
     FigureJoints j;
-    j.pelvisOffset = lerp(a.pelvisOffset, b.pelvisOffset, w);
-    j.pelvis = lerp(a.pelvis, b.pelvis, w);
-    j.spine = lerp(a.spine, b.spine, w);
-    j.neck = lerp(a.neck, b.neck, w);
-    j.leftShoulder = lerp(a.leftShoulder, b.leftShoulder, w);
-    j.rightShoulder = lerp(a.rightShoulder, b.rightShoulder, w);
-    j.leftElbow = lerp(a.leftElbow, b.leftElbow, w);
-    j.rightElbow = lerp(a.rightElbow, b.rightElbow, w);
-    j.leftHip = lerp(a.leftHip, b.leftHip, w);
-    j.rightHip = lerp(a.rightHip, b.rightHip, w);
-    j.leftKnee = lerp(a.leftKnee, b.leftKnee, w);
-    j.rightKnee = lerp(a.rightKnee, b.rightKnee, w);
+    for (auto field : kVectors) j.*field = lerp(a.*field, b.*field, w);
+    for (auto field : kAngles) j.*field = lerp(a.*field, b.*field, w);
     return j;
 }
 
