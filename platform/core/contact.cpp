@@ -18,6 +18,7 @@ bool takesPart(const Collider& c) { return !c.destroyed() && c.enabled() && take
 
 void World::deliverContacts(std::span<const ContactEvent> events) {
     if (events.empty()) return;
+    if (contactObserver_) contactObserver_(events);
     // A callback may report contacts of its own (a scripted push): each depth has its
     // own list, kept between frames so a steady stream of events allocates nothing.
     if (contactScratch_.size() <= contactDepth_) contactScratch_.resize(contactDepth_ + 1);

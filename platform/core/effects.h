@@ -1,7 +1,8 @@
 #pragma once
-// The effects service: it moves every particle effect and poses every figure in the
-// platform motion step, after the animation service, so a figure reads the state its
-// controller has just taken. At time scale 0 it does nothing.
+// The effects service: it moves every particle effect and poses every figure at the
+// end of the platform motion step, after the animation service and the tweens, so a
+// figure reads the state its controller has just taken and particles start where
+// their objects have moved to. At time scale 0 it does nothing.
 //
 // Particles and figures join it when they wake and leave it when destroyed. A particle
 // effect stays in step after its object is switched off, until its last particle has

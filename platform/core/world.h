@@ -246,6 +246,12 @@ public:
     using Contact = ContactKind;
     void deliverContacts(std::span<const ContactEvent> events);
     void deliverContact(Object& receiver, Collider& other, Contact kind);  // a batch of one
+    // Sees every batch as it is handed over, before any of its callbacks runs, so it
+    // hears of an event even when an earlier callback then makes it lapse (a trigger
+    // that switches the player off): for script steps that wait on a trigger enter.
+    // One at a time; an empty function removes it.
+    using ContactObserver = std::function<void(std::span<const ContactEvent>)>;
+    void setContactObserver(ContactObserver observer) { contactObserver_ = std::move(observer); }
 
 private:
     friend class Object;
@@ -357,6 +363,7 @@ private:
     };
     std::vector<std::vector<PendingContact>> contactScratch_;  // one per nesting depth
     size_t contactDepth_ = 0;
+    ContactObserver contactObserver_;
 
     struct MoveChannel {
         std::vector<ObjectRef> marked, draining;

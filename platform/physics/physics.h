@@ -20,6 +20,10 @@
 // ancestor is static: it sleeps, never pairs with another static and its bounds are
 // refreshed only when its object moves (a door swung by its clip).
 //
+// Agents. The colliders of a navigation agent's object (or below it) go where the
+// agent walks them and push no body aside: the agent follows its mesh only. They pair
+// with triggers, and rays and the player's capsule still meet them.
+//
 // Queries see transforms as they are at the moment of the query: moves made since the
 // last step are pushed first.
 #include <cstdint>

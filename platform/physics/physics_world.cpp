@@ -233,6 +233,9 @@ void PhysicsWorld::place(Entry& e, int slot, const Owner& owner) {
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     }
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // A navigation agent follows its mesh only: what it walks into is not pushed aside.
+    // Rays, the player's sweeps and the contact scan still meet it.
+    if (e.side == Side::Agent) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.setCollisionFlags(flags);
     const Object& o = e.collider->object();
     const Vec3 pos = o.position();

@@ -17,6 +17,7 @@
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/player_targets.h"
 
 namespace ph {
 
@@ -26,12 +27,6 @@ using Status = StepAction::Status;
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 
 // --- parsing ------------------------------------------------------------------------------
-
-bool isTargetText(const JsonValue& v) {
-    if (!v.isString()) return false;
-    const std::string& s = v.asString();
-    return (s.rfind("tag:", 0) == 0 && s.size() > 4) || (s.rfind("path:", 0) == 0 && s.size() > 5);
-}
 
 // [n, n] or [n, n, n]: finite numbers, `count` of them.
 bool numbers(const JsonValue& v, size_t count, float* out) {
@@ -45,39 +40,6 @@ bool numbers(const JsonValue& v, size_t count, float* out) {
 }
 
 // --- running --------------------------------------------------------------------------------
-
-// The one object a target names: active objects first, inactive ones when none is
-// active. Empty, and `out` set; or what is wrong.
-std::string oneObject(World& w, const std::string& text, Object*& out) {
-    const bool byTag = text.rfind("tag:", 0) == 0;
-    const std::string_view key = std::string_view(text).substr(byTag ? 4 : 5);
-    auto matches = [&](const Object& o) { return byTag ? o.compareTag(key) : o.matchesPath(key); };
-    std::vector<Object*> active, all;
-    w.forEachObject([&](Object& o) {
-        if (!matches(o)) return;
-        all.push_back(&o);
-        if (o.activeInHierarchy()) active.push_back(&o);
-    });
-    const std::vector<Object*>& found = active.empty() ? all : active;
-    if (found.empty()) return "\"" + text + "\" names no object in the loaded scenes";
-    if (found.size() > 1) {
-        std::string paths;
-        for (size_t i = 0; i < found.size() && i < 6; ++i) paths += (i ? ", " : "") + found[i]->path();
-        return "\"" + text + "\" names " + std::to_string(found.size()) + " objects (" + paths +
-               (found.size() > 6 ? ", ..." : "") + "); name one by its path";
-    }
-    out = found[0];
-    return {};
-}
-
-// The player: the first controller enabled on an active object, else the first there
-// is at all (switched off: its input waits for it).
-FirstPersonController* player(World& w) {
-    if (Physics* p = w.service<Physics>(); p && !p->controllers().empty()) return p->controllers().front();
-    return w.findComponent<FirstPersonController>();
-}
-
-constexpr const char* kNoPlayer = "no FirstPersonController in the loaded scenes: this step drives the player";
 
 // Turns the player's view now, through its input, as the input step would.
 void turnNow(World& w, FirstPersonController& fpc, Vec2 degrees) {
@@ -120,15 +82,11 @@ public:
 
     Status run(StepRun& r) const override {
         World& w = r.world();
-        FirstPersonController* fpc = player(w);
-        if (!fpc) return r.fail(kNoPlayer);
+        FirstPersonController* fpc = scriptPlayer(w);
+        if (!fpc) return r.fail(kNoScriptPlayer);
         Object* o = nullptr;
         if (std::string why = oneObject(w, target, o); !why.empty()) return r.fail(why);
-        // The centre of its collider, or its position without one.
-        Vec3 point = o->position();
-        if (const Collider* c = o->getComponent<Collider>(); c && !dynamic_cast<const FirstPersonController*>(c))
-            point = o->transformPoint(c->center);
-        turnNow(w, *fpc, turnToward(*fpc, point));
+        turnNow(w, *fpc, turnToward(*fpc, aimPoint(*o)));
         return Status::Done;
     }
 
@@ -172,8 +130,8 @@ public:
     int64_t frames = 0;  // the seconds, in frames of the fixed step
 
     Status run(StepRun& r) const override {
-        FirstPersonController* fpc = player(r.world());
-        if (!fpc) return r.fail(kNoPlayer);
+        FirstPersonController* fpc = scriptPlayer(r.world());
+        if (!fpc) return r.fail(kNoScriptPlayer);
         const bool over = r.world().time().frame >= r.startFrame() + uint64_t(frames);
         fpc->input().setMove(over ? Vec2{} : move);
         return over ? Status::Done : Status::Wait;
@@ -202,8 +160,8 @@ public:
     Vec2 degrees;
 
     Status run(StepRun& r) const override {
-        FirstPersonController* fpc = player(r.world());
-        if (!fpc) return r.fail(kNoPlayer);
+        FirstPersonController* fpc = scriptPlayer(r.world());
+        if (!fpc) return r.fail(kNoScriptPlayer);
         turnNow(r.world(), *fpc, degrees);
         return Status::Done;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "tests/support/next_frame.h"
 
 namespace ph::test {
 
@@ -66,13 +67,7 @@ protected:
         for (int i = 0; i < n; ++i) world.step(1.0 / 60);
     }
     // Runs `fn` at the input point of the next frame, as a script step or a button would.
-    void duringNextFrame(std::function<void()> fn) {
-        world.setInputHandler([this, fn] {
-            fn();
-            world.setInputHandler(nullptr);
-        });
-        frames(1);
-    }
+    void duringNextFrame(std::function<void()> fn) { test::duringNextFrame(world, std::move(fn)); }
 
     CodeScenes scenes;  // declared first: the world's closing callbacks may still ask it
     World world;

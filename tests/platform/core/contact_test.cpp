@@ -157,6 +157,27 @@ TEST(ContactBatch, WhatAnEarlierCallbackSwitchesOffHearsNoMore) {
     }
 }
 
+TEST(ContactBatch, TheObserverSeesTheWholeBatchFirst) {
+    // Stone's trigger enter with Zone switches Stone off from zone1's callback: Stone's
+    // own enter then lapses, but the observer saw it, before any callback ran.
+    Yard t;
+    Strings seen;
+    t.world.setContactObserver([&](std::span<const ContactEvent> batch) {
+        seen.push_back("batch of " + std::to_string(batch.size()) + " after " + std::to_string(gHeard.size()));
+        for (const ContactEvent& e : batch) seen.push_back(e.receiver->name() + " " + e.other->object().name());
+    });
+    t.zone1->onFirst = [&] { t.stone->setActive(false); };
+    const ContactEvent batch[] = {{t.zone, t.stoneC, ContactKind::TriggerEnter},
+                                  {t.stone, t.zoneC, ContactKind::TriggerEnter}};
+    t.world.deliverContacts(batch);
+    EXPECT_EQ(seen, (Strings{"batch of 2 after 0", "Zone Stone", "Stone Zone"}));
+    EXPECT_EQ(gHeard, (Strings{"zone1 triggerEnter Stone"}));
+    t.world.setContactObserver(nullptr);
+    t.stone->setActive(true);
+    t.world.deliverContacts(batch);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST(ContactBatch, ABatchReportedFromACallbackIsDeliveredWholeInsideIt) {
     Yard t;
     // A scripted push in a contact callback reports contacts of its own.

@@ -1,0 +1,381 @@
+#include "platform/nav/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/collider.h"
+#include "platform/core/world.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_detail.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/walk_plan.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace ph {
+
+PH_SERVICE(Navigation, Nav);
+
+// Physics pairs an agent's colliders with triggers (the teacher entering a waypoint
+// volume) and never counts them static.
+static const bool kAgentsAreMovers = (Physics::setAgentTest([](const Object& o) {
+    return o.getComponent<NavAgent>() != nullptr;
+}), true);
+
+namespace {
+
+// An agent whose object game code moved by more than this is placed again.
+constexpr float kMovedAway = 1e-3f;  // m
+// Closer than this to where it stops counts as arrived.
+constexpr float kArrived = 1e-4f;  // m
+
+// Whether `o` moves by itself, so its colliders (and those below it) are no ground:
+// the same rule by which physics counts a collider static.
+bool movesOnItsOwn(const Object& o) {
+    return o.getComponent<NavAgent>() || o.getComponent<RigidBody>() || o.getComponent<FirstPersonController>();
+}
+
+float largest(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// The collider's shape in world space, scaled as physics scales it.
+void addShape(const Collider& c, NavGeometry& out) {
+    const Object& o = c.object();
+    const Vec3 scale = o.lossyScale();
+    const Vec3 centre = o.transformPoint(c.center);
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        const float r = sphere->radius * largest(scale);
+        if (r > 0) out.addCapsule(centre, centre, r);
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        const Vec3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+        const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const int axis = int(capsule->axis);
+        const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+        const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        const float r = capsule->radius * across, half = std::max(capsule->height * along / 2 - r, 0.0f);
+        const Vec3 w = o.rotation() * axes[axis];
+        if (r > 0) out.addCapsule(centre - w * half, centre + w * half, r);
+    } else {
+        // A box, or a plain Collider: a 1 m cube.
+        const auto* box = dynamic_cast<const BoxCollider*>(&c);
+        out.addBox(o, c.center, box ? box->size : Vec3{1, 1, 1});
+    }
+}
+
+int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out) {
+    if (!o.activeInHierarchy() || o.destroyed()) return 0;
+    const bool mover = moverAbove || movesOnItsOwn(o);
+    int count = 0;
+    if (!mover && settings.layers.contains(o.layer())) {
+        for (int i = 0; i < o.componentCount(); ++i) {
+            const auto* c = dynamic_cast<const Collider*>(o.component(i));
+            if (!c || c->destroyed() || !c->enabled() || c->isTrigger) continue;
+            addShape(*c, out);
+            ++count;
+        }
+    }
+    for (int i = 0; i < o.childCount(); ++i) count += collect(*o.child(i), mover, settings, out);
+    return count;
+}
+
+// Turns `o` about the world's up axis towards `direction`, by at most `maxDegrees`.
+void turnTowards(Object& o, Vec3 direction, float maxDegrees) {
+    if (!(maxDegrees > 0)) return;
+    const float turn = std::clamp(yawBetween(o.forward(), direction), -maxDegrees, maxDegrees);
+    if (turn != 0) o.setRotation(Quat::axisAngle({0, 1, 0}, turn) * o.rotation());
+}
+
+}  // namespace
+
+Navigation::Navigation(World& world)
+    : world_(world),
+      corners_(size_t(kMaxPathCorners) * 3),
+      cornerFlags_(size_t(kMaxPathCorners)),
+      cornerPolys_(size_t(kMaxPathCorners)) {
+    agents_.reserve(16);
+    waiting_.reserve(16);
+}
+
+Navigation::~Navigation() {
+    // Agents still enabled outlive their service only in a world being torn down.
+    for (NavAgent* a : agents_) a->nav_ = nullptr;
+}
+
+// --- building ------------------------------------------------------------------------------
+
+NavMesh* Navigation::meshSettingsOf(const Scene& scene) {
+    for (const auto& root : scene.roots())
+        if (!root->destroyed())
+            if (auto* m = root->getComponent<NavMesh>(); m && m->enabled()) return m;
+    return nullptr;
+}
+
+int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out) {
+    int count = 0;
+    for (const auto& root : scene.roots()) count += collect(*root, false, settings, out);
+    return count;
+}
+
+void Navigation::sceneLoaded(World&, Scene& scene) {
+    mesh_.reset();
+    if (const NavMesh* settings = meshSettingsOf(scene)) {
+        NavGeometry geometry;
+        const int colliders = collectGeometry(scene, *settings, geometry);
+        std::string error;
+        std::unique_ptr<NavMeshData> built = NavMeshData::build(geometry, settings->settings(), error);
+        const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene.name() + "\": ";
+        if (!built)
+            world_.log(where + error + "; agents are off the mesh");
+        else if (built->polygonCount() == 0)
+            world_.log(where + "no walkable polygon from " + std::to_string(colliders) + " collider(s) (" +
+                       settings->settings().describe() + "); agents are off the mesh");
+        else
+            mesh_ = std::move(built);
+    }
+    for (NavAgent* a : agents_) place(*a);
+}
+
+void Navigation::sceneUnloading(World&, Scene&) {
+    for (NavAgent* a : agents_) unplace(*a);
+    waiting_.clear();
+    searching_ = nullptr;
+    mesh_.reset();
+}
+
+// --- agents --------------------------------------------------------------------------------
+
+void Navigation::addAgent(NavAgent& agent) {
+    auto at = std::lower_bound(agents_.begin(), agents_.end(), &agent, [](const NavAgent* a, const NavAgent* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    agents_.insert(at, &agent);
+    place(agent);
+}
+
+void Navigation::removeAgent(NavAgent& agent) {
+    unplace(agent);
+    std::erase(agents_, &agent);
+}
+
+void Navigation::unplace(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    s.placed = false;
+    s.plan = NavAgentState::Plan::None;
+    s.speed = 0;
+    s.remaining = 0;
+    if (s.queued) {
+        std::erase(waiting_, &agent);
+        s.queued = false;
+    }
+    if (searching_ == &agent) searching_ = nullptr;
+}
+
+void Navigation::place(NavAgent& agent) {
+    unplace(agent);
+    if (!mesh_) return;
+    NavAgentState& s = *agent.state_;
+    Vec3 on;
+    const dtPolyRef ref = mesh_->impl().nearestPoly(agent.object().position(), kNavSnapDistance, on);
+    if (!ref) return;
+    float p[3];
+    toDt(on, p);
+    s.corridor.reset(ref, p);
+    agent.object().setPosition(on);
+    s.placedAt = on;
+    s.placed = true;
+    s.warned = false;
+}
+
+bool Navigation::setDestination(NavAgent& agent, Vec3 target) {
+    NavAgentState& s = *agent.state_;
+    Vec3 on;
+    const dtPolyRef ref = mesh_ ? mesh_->impl().nearestPoly(target, kNavSnapDistance, on) : 0;
+    if (!ref) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, ": destination (%g, %g, %g) is more than %g m from the navigation mesh",
+                      double(target.x), double(target.y), double(target.z), double(kNavSnapDistance));
+        world_.log("NavAgent on " + agent.object().path() + buf + "; the old path stays");
+        return false;
+    }
+    s.destination = on;
+    s.destinationRef = ref;
+    request(agent);
+    return true;
+}
+
+void Navigation::request(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    // The speed carries over: a chase that sends it on every frame keeps it walking.
+    s.plan = NavAgentState::Plan::Waiting;
+    ++s.request;
+    if (!s.queued) {
+        waiting_.push_back(&agent);
+        s.queued = true;
+    }
+}
+
+// --- the motion step -------------------------------------------------------------------------
+
+void Navigation::motion(World&, float dt) {
+    if (!(dt > 0) || !mesh_) return;
+    // 1. agents whose object game code moved: placed again, their destination replanned
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavAgent& a = *agents_[i];
+        NavAgentState& s = *a.state_;
+        if (!s.placed || distance(a.object().position(), s.placedAt) <= kMovedAway) continue;
+        const bool had = s.plan != NavAgentState::Plan::None;
+        const Vec3 dest = s.destination;
+        const dtPolyRef destRef = s.destinationRef;
+        place(a);
+        if (had && s.placed) {
+            s.destination = dest;
+            s.destinationRef = destRef;
+            request(a);
+        }
+    }
+    // 2. path searches, in the order asked, within the budget
+    runSearches();
+    // 3. steering
+    for (size_t i = 0; i < agents_.size(); ++i)
+        if (agents_[i]->state_->placed) steer(*agents_[i], dt);
+}
+
+void Navigation::runSearches() {
+    NavMeshImpl& m = mesh_->impl();
+    int budget = budget_;
+    while (!waiting_.empty() && budget > 0) {
+        NavAgent& a = *waiting_.front();
+        NavAgentState& s = *a.state_;
+        if (searching_ != &a || searchRequest_ != s.request) {
+            float end[3];
+            toDt(s.destination, end);
+            searching_ = &a;
+            searchRequest_ = s.request;
+            if (dtStatusFailed(m.search->initSlicedFindPath(s.corridor.getFirstPoly(), s.destinationRef,
+                                                            s.corridor.getPos(), end, &m.filter))) {
+                finishSearch(a, false, 0);
+                continue;
+            }
+        }
+        int done = 0;
+        dtStatus st = m.search->updateSlicedFindPath(budget, &done);
+        budget -= std::max(done, 1);
+        if (dtStatusInProgress(st)) break;  // the rest in the next step
+        int count = 0;
+        if (dtStatusSucceed(st)) st = m.search->finalizeSlicedFindPath(m.pathPolys.data(), &count, kMaxPathPolys);
+        finishSearch(a, dtStatusSucceed(st) && count > 0, count);
+    }
+}
+
+void Navigation::finishSearch(NavAgent& agent, bool found, int count) {
+    NavMeshImpl& m = mesh_->impl();
+    NavAgentState& s = *agent.state_;
+    waiting_.erase(waiting_.begin());
+    s.queued = false;
+    searching_ = nullptr;
+    if (found) {
+        float target[3];
+        toDt(s.destination, target);
+        const dtPolyRef last = m.pathPolys[size_t(count - 1)];
+        // Out of reach: the path ends at the nearest point it can get to.
+        if (last != s.destinationRef) m.query->closestPointOnPoly(last, target, target, nullptr);
+        s.corridor.setCorridor(target, m.pathPolys.data(), count);
+    } else {
+        // No path at all: it stays where it stands.
+        const dtPolyRef here = s.corridor.getFirstPoly();
+        s.corridor.setCorridor(s.corridor.getPos(), &here, 1);
+    }
+    s.plan = NavAgentState::Plan::Ready;
+    s.remaining = measure(agent);
+}
+
+float Navigation::measure(NavAgent& agent) {
+    NavMeshImpl& m = mesh_->impl();
+    dtPathCorridor& c = agent.state_->corridor;
+    cornerCount_ = c.findCorners(corners_.data(), cornerFlags_.data(), cornerPolys_.data(), kMaxPathCorners,
+                                 m.query.get(), &m.filter);
+    // Detour drops a corner within 1 cm of the agent, the end too: the last centimetre
+    // is walked all the same, so an agent stops on its destination, not near it.
+    if (cornerCount_ == 0 && c.getPathCount() > 0 && !(c.getPos()[0] == c.getTarget()[0] &&
+                                                        c.getPos()[1] == c.getTarget()[1] &&
+                                                        c.getPos()[2] == c.getTarget()[2])) {
+        std::copy(c.getTarget(), c.getTarget() + 3, corners_.begin());
+        cornerFlags_[0] = DT_STRAIGHTPATH_END;
+        cornerCount_ = 1;
+    }
+    Vec3 from = fromDt(c.getPos());
+    float d = 0;
+    for (int i = 0; i < cornerCount_; ++i) {
+        const Vec3 corner = fromDt(&corners_[size_t(i) * 3]);
+        d += distance(from, corner);
+        from = corner;
+    }
+    // More corners than fit: the rest of the way counts as a straight line.
+    if (cornerCount_ == kMaxPathCorners && !(cornerFlags_[size_t(cornerCount_ - 1)] & DT_STRAIGHTPATH_END))
+        d += distance(from, fromDt(c.getTarget()));
+    return d;
+}
+
+void Navigation::steer(NavAgent& agent, float dt) {
+    NavAgentState& s = *agent.state_;
+    if (s.plan != NavAgentState::Plan::Ready) {
+        s.speed = 0;  // holds still until its path exists
+        return;
+    }
+    const float remaining = measure(agent);
+    s.remaining = remaining;
+    if (agent.isStopped) {
+        s.speed = 0;  // at once, with no easing; rotation is game code's
+        return;
+    }
+    const float stopAt = std::max(agent.stoppingDistance, 0.0f);
+    const float left = remaining - stopAt;
+    if (left <= kArrived || cornerCount_ == 0) {
+        s.speed = 0;
+        s.remaining = std::min(remaining, stopAt);  // arrived: what is left is by design
+        return;
+    }
+
+    // Speed: up by the acceleration, capped at the top speed; with auto-braking also at
+    // the speed from which the acceleration stops it exactly where it should.
+    const float acceleration = std::max(agent.acceleration, 0.0f);
+    float desired = std::max(agent.speed, 0.0f);
+    if (agent.autoBraking) desired = std::min(desired, std::sqrt(2 * acceleration * left));
+    s.speed = std::min(s.speed + acceleration * dt, desired);
+    float step = s.speed * dt;
+    const bool arrives = step >= left;
+    if (arrives) step = left;
+    if (step <= 0) return;
+
+    // Along the corners, so a step past one turns with the path.
+    const Vec3 start = fromDt(s.corridor.getPos());
+    Vec3 from = start, to = start;
+    float rest = step;
+    for (int i = 0; i < cornerCount_; ++i) {
+        const Vec3 corner = fromDt(&corners_[size_t(i) * 3]);
+        const float len = distance(from, corner);
+        if (len >= rest) {
+            to = len > 0 ? from + (corner - from) * (rest / len) : corner;
+            break;
+        }
+        rest -= len;
+        from = to = corner;
+    }
+    NavMeshImpl& m = mesh_->impl();
+    float next[3];
+    toDt(to, next);
+    s.corridor.movePosition(next, m.query.get(), &m.filter);
+    const Vec3 now = fromDt(s.corridor.getPos());
+    Object& o = agent.object();
+    o.setPosition(now);
+    s.placedAt = now;
+    s.remaining = std::max(remaining - step, 0.0f);
+    if (arrives) s.speed = 0;
+    turnTowards(o, now - start, agent.angularSpeed * dt);
+}
+
+}  // namespace ph

@@ -1,0 +1,76 @@
+#pragma once
+// The navigation service. When a scene with a NavMesh on one of its roots becomes the
+// active one, Recast builds the scene's mesh once, from the colliders that stand
+// still: enabled, not triggers, on an active object of a layer the NavMesh counts,
+// with no NavAgent (or rigid body or character controller) on the object or an
+// ancestor, so a mover never punches a hole under itself. Agents are placed on it
+// before the scene's first frame; they plan and walk in the platform motion step.
+//
+// A scene without a NavMesh, or whose build finds nowhere to walk (one log line
+// naming the scene and the settings), has no mesh: its agents are off the mesh and
+// the scene runs on.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/service.h"
+#include "platform/nav/nav_build.h"
+
+namespace ph {
+
+class NavAgent;
+class NavMesh;
+class Object;
+
+class Navigation : public System {
+public:
+    explicit Navigation(World& world);
+    ~Navigation() override;
+
+    // The active scene's mesh; null without one.
+    const NavMeshData* mesh() const { return mesh_.get(); }
+    // Iterations of path search the agents share per motion step, > 0. A search that
+    // needs more goes on in the next step, its path pending meanwhile.
+    void setSearchBudget(int iterations) { budget_ = iterations > 0 ? iterations : 1; }
+
+    // The NavMesh on a root of `scene` (the first, in file order), or null.
+    static NavMesh* meshSettingsOf(const Scene& scene);
+    // What a mesh of `scene` is built from: the box of every collider that counts.
+    // Returns how many colliders went in.
+    static int collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out);
+
+    // --- hooks -------------------------------------------------------------
+    void motion(World& world, float dt) override;
+    void sceneLoaded(World& world, Scene& scene) override;
+    void sceneUnloading(World& world, Scene& scene) override;
+
+private:
+    friend class NavAgent;
+
+    void addAgent(NavAgent& agent);
+    void removeAgent(NavAgent& agent);
+    void place(NavAgent& agent);       // onto the mesh near its object, or off it
+    void unplace(NavAgent& agent);
+    bool setDestination(NavAgent& agent, Vec3 target);
+    void request(NavAgent& agent);     // queues a path search to its destination
+    void runSearches();
+    void finishSearch(NavAgent& agent, bool found, int count);
+    void steer(NavAgent& agent, float dt);
+    float measure(NavAgent& agent);    // m along the corridor; fills corners_
+
+    World& world_;
+    std::unique_ptr<NavMeshData> mesh_;
+    std::vector<NavAgent*> agents_;    // enabled ones, in creation order
+    std::vector<NavAgent*> waiting_;   // for a path, in the order they asked
+    NavAgent* searching_ = nullptr;    // whose sliced search the search query holds
+    uint32_t searchRequest_ = 0;       // for which of its destinations
+    int budget_ = 4096;
+    // Steering scratch, sized once: the corners of the last measure().
+    int cornerCount_ = 0;
+    std::vector<float> corners_;  // x, y, z per corner
+    std::vector<unsigned char> cornerFlags_;
+    std::vector<unsigned int> cornerPolys_;
+};
+
+}  // namespace ph
