@@ -46,7 +46,8 @@ constexpr FigurePartInfo kParts[kFigurePartCount] = {
     {"Hips", J::Pelvis, S::Box, {0.32f, 0.18f, 0.2f}, {0, 0, 0}, kSkirt},
     {"Torso", J::Spine, S::Box, {0.34f, 0.46f, 0.2f}, {0, 0.23f, 0}, kBlouse},
     {"Head", J::Neck, S::Sphere, {0.24f, 0.24f, 0.24f}, {0, 0.13f, 0.01f}, kSkin},
-    {"Hair", J::Neck, S::Sphere, {0.13f, 0.13f, 0.13f}, {0, 0.18f, -0.12f}, kHair},
+    {"Hair", J::Neck, S::Sphere, {0.26f, 0.26f, 0.26f}, {0, 0.155f, -0.02f}, kHair},  // a cap over the crown
+    {"Bun", J::Neck, S::Sphere, {0.13f, 0.13f, 0.13f}, {0, 0.2f, -0.13f}, kHair},
     {"Glasses", J::Neck, S::Box, {0.2f, 0.035f, 0.03f}, {0, 0.14f, 0.12f}, kFrames},
     {"LeftUpperArm", J::LeftShoulder, S::Capsule, {0.09f, 0.3f, 0.09f}, {0, -0.14f, 0}, kBlouse},
     {"LeftForearm", J::LeftElbow, S::Capsule, {0.08f, 0.28f, 0.08f}, {0, -0.13f, 0}, kSkin},

@@ -50,7 +50,7 @@ struct FigurePartInfo {
     Colour colour;      // its own colour, before the figure's styles
 };
 
-inline constexpr int kFigurePartCount = 15;
+inline constexpr int kFigurePartCount = 16;
 // Every part, in drawing order; the index is the part's number.
 std::span<const FigurePartInfo, kFigurePartCount> figureParts();
 // The number of the part `name` (exact, case-sensitive), or -1.

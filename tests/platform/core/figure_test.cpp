@@ -233,7 +233,7 @@ TEST(FigurePose, EachPosePutsTheBodyWhereItsNameSays) {
     EXPECT_NEAR(lowest(stand), 0, 0.01f);
     EXPECT_NEAR(stand[size_t(head)].position.y + 0.12f, 1.74f, 0.05f);
     EXPECT_GT(stand[size_t(part("Glasses"))].position.z, stand[size_t(head)].position.z);
-    EXPECT_LT(stand[size_t(part("Hair"))].position.z, stand[size_t(head)].position.z);
+    EXPECT_LT(stand[size_t(part("Bun"))].position.z, stand[size_t(head)].position.z);
     EXPECT_LT(stand[size_t(part("LeftShoe"))].position.x, 0) << "left is -x";
 
     // Seated: the hips at seat height, the thighs level, the feet on the floor.
@@ -308,11 +308,11 @@ TEST(FigureContent, APartThatDoesNotExistIsAnErrorWithFileLineAndObject) {
          {"scenes/S.json:4: Teacher: Figure.parts[0].part: the figure has no part \"Hed\" (did you mean \"Head\"?)"}},
         {"{ \"type\": \"Figure\", \"parts\": [ { \"part\": \"Hair\" },\n      { \"part\": \"Tail\" } ] }",
          {"scenes/S.json:5: Teacher: Figure.parts[1].part: the figure has no part \"Tail\" (parts: Hips, Torso, Head, "
-          "Hair, Glasses, LeftUpperArm, LeftForearm, RightUpperArm, RightForearm, LeftThigh, LeftShin, LeftShoe, "
+          "Hair, Bun, Glasses, LeftUpperArm, LeftForearm, RightUpperArm, RightForearm, LeftThigh, LeftShin, LeftShoe, "
           "RightThigh, RightShin, RightShoe)"}},
         {R"({ "type": "Figure", "parts": [ { "visible": false } ] })",
          {"scenes/S.json:4: Teacher: Figure.parts[0].part: is required: the name of a part (Hips, Torso, Head, Hair, "
-          "Glasses, LeftUpperArm, LeftForearm, RightUpperArm, RightForearm, LeftThigh, LeftShin, LeftShoe, RightThigh, "
+          "Bun, Glasses, LeftUpperArm, LeftForearm, RightUpperArm, RightForearm, LeftThigh, LeftShin, LeftShoe, RightThigh, "
           "RightShin, RightShoe)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(checkFigure(c.figure), c.errors) << c.figure;
