@@ -59,11 +59,12 @@ const ParticlePreset* findParticlePreset(std::string_view name) {
 }
 
 int particleCapacity(const ParticlePreset& p) {
-    // Alive after a step: those born within a lifetime, plus up to a step's worth whose
-    // last moment falls inside it, the fraction the rate carries and the first particle
-    // it gives at once. Room for steps up to 1/30 s; a longer step (a window that
-    // stalls) may hold a few back, which no one sees.
-    return p.burst + int(std::ceil(p.rate * (p.lifeMax + kLongestSmoothStep))) + 2;
+    // Alive after a step: two bursts (a Burst while the last is still alive), those
+    // the rate let out within a lifetime, plus up to a step's worth whose last moment
+    // falls inside it, the fraction the rate carries and the first particle it gives at
+    // once. Room for steps up to 1/30 s; a longer step (a window that stalls) may hold a
+    // few back, which no one sees.
+    return 2 * p.burst + int(std::ceil(p.rate * (p.lifeMax + kLongestSmoothStep))) + 2;
 }
 
 }  // namespace ph

@@ -36,7 +36,7 @@ struct ParticlePreset {
 std::span<const ParticlePreset> particlePresets();
 // The preset of this name (exact, case-sensitive), or null.
 const ParticlePreset* findParticlePreset(std::string_view name);
-// The most particles it has alive at once: the burst and a lifetime's worth of rate,
+// The most particles it has alive at once: two bursts and a lifetime's worth of rate,
 // with room for the steps of a frame rate of 30 or more.
 int particleCapacity(const ParticlePreset& preset);
 

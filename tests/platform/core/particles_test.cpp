@@ -142,6 +142,11 @@ TEST(Particles, ABurstComesEachTimeItStartsPlaying) {
     w.world.setTimeScale(1);
     w.frames(1);
     EXPECT_EQ(w.fx->live(), p.burst);
+    w.frames(10);
+    const int first = w.fx->live();
+    w.fx->Burst();
+    w.frames(1);
+    EXPECT_EQ(w.fx->live(), first + p.burst) << "a second burst while the first is alive: room for both";
 }
 
 TEST(Particles, TheyStartInTheObjectsBoxAndStayInTheWorldWhenItMoves) {
