@@ -1,9 +1,10 @@
 // The `prankhouse` command line:
-//   prankhouse                         the game window (a later build)
+//   prankhouse [options]               the game in its window; see usage()
 //   prankhouse check [--content DIR]   check every scene and prefab
-//   prankhouse --headless [options]    the frame loop without a window; see usage()
+//   prankhouse --headless [options]    the frame loop without a window
 //   prankhouse autoplay ...            reserved
-// Exit codes of a headless run are ph::RunStatus; docs/scripting.md lists them.
+// Exit codes of a run, with or without the window, are ph::RunStatus; docs/scripting.md
+// lists them.
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "platform/store/store.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "platform/window/window_runner.h"
 
 namespace {
 
@@ -34,22 +36,27 @@ constexpr int kCheckFailed = 1;
 
 void usage(std::FILE* out) {
     std::fputs(
-        "usage: prankhouse                      the game (the window comes in a later build)\n"
+        "usage: prankhouse [options]             the game in its window\n"
         "       prankhouse check [--content DIR]\n"
-        "       prankhouse --headless [options]\n"
-        "options of --headless:\n"
+        "       prankhouse --headless [options]  the game without a window, for tests and QA\n"
+        "options (the window and --headless alike):\n"
         "  --scene NAME        first scene (default: the first of the build list)\n"
         "  --content DIR       content folder (default: the source tree's content/)\n"
         "  --data-dir DIR      folder of the saved store (default: the user's data folder)\n"
         "  --memory-store      keep the store in memory; nothing is saved\n"
         "  --store KEY=VALUE   write a store key before the first scene loads (repeatable)\n"
-        "  --fps N             fixed step of 1/N s (default 60)\n"
-        "  --frames N | --seconds S   run length (default: until the script ends; 1 frame without one)\n"
+        "  --fps N             fixed step of 1/N s (headless default 60; the window without it: measured)\n"
+        "  --frames N | --seconds S   run length (headless default: until the script ends, 1 frame\n"
+        "                      without one; the window: until it is closed)\n"
         "  --script FILE       steps to run (docs/scripting.md)\n"
         "  --trace FILE        JSON Lines trace; - for stdout\n"
-        "  --screen WxH        screen size in px (default 1920x1080)\n"
         "  --settings FILE     settings over the defaults and content/settings.json\n"
         "  --ads KEY=VALUE,... the ad stand-ins: fill, latency, failures, seed (the ads.* settings below)\n"
+        "only --headless:\n"
+        "  --screen WxH        screen size in px (default 1920x1080)\n"
+        "only the window:\n"
+        "  --fullscreen        the whole screen (default: a 1280x720 window)\n"
+        "  --screenshot FILE   write the last frame (with --frames N) as a PNG\n"
         "settings (content/settings.json, --settings FILE):\n",
         out);
     for (const ph::SettingDecl* d : ph::declaredSettings())
@@ -132,10 +139,11 @@ int runCheck(Args& args) {
     return 0;
 }
 
-// --- headless ----------------------------------------------------------------------
+// --- a run: headless or in the window ----------------------------------------------
 
-int runHeadlessCli(Args& args) {
+int runGameCli(Args& args, bool headless) {
     ph::HeadlessOptions options;
+    ph::WindowRunOptions window;
     fs::path contentDir = PH_CONTENT_DIR;
     std::optional<fs::path> dataDir;
     bool memoryStore = false;
@@ -149,7 +157,17 @@ int runHeadlessCli(Args& args) {
             return false;
         };
         if (opt == "--headless") continue;
-        if (opt == "--memory-store") {
+        if (!headless && opt == "--screen")
+            return usageError("--screen is for --headless: the window's own size is the screen");
+        if (headless && (opt == "--fullscreen" || opt == "--screenshot"))
+            return usageError(std::string(opt) + " needs the window: leave out --headless");
+        if (opt == "--fullscreen") {
+            if (args.hasInline()) return usageError("--fullscreen takes no value");
+            window.window.fullscreen = true;
+        } else if (opt == "--screenshot") {
+            if (!need("a file")) return int(RunStatus::Usage);
+            window.screenshot = fs::path(v);
+        } else if (opt == "--memory-store") {
             if (args.hasInline()) return usageError("--memory-store takes no value");
             memoryStore = true;
         } else if (opt == "--scene") {
@@ -172,6 +190,7 @@ int runHeadlessCli(Args& args) {
             if (!need("a frame rate")) return int(RunStatus::Usage);
             if (!parseNumber(v, options.fps) || !(options.fps > 0 && options.fps <= 1000))
                 return usageError("--fps takes a frame rate above 0 and at most 1000, got \"" + std::string(v) + "\"");
+            options.fpsGiven = true;
         } else if (opt == "--frames") {
             if (!need("a frame count")) return int(RunStatus::Usage);
             if (!parseNumber(v, options.frames) || options.frames < 0)
@@ -206,6 +225,7 @@ int runHeadlessCli(Args& args) {
     }
     if (options.frames >= 0 && options.seconds >= 0) return usageError("give --frames or --seconds, not both");
     if (memoryStore && dataDir) return usageError("give --memory-store or --data-dir, not both");
+    if (std::string error; !headless && !ph::checkWindowOptions(options, window, error)) return usageError(error);
 
     // Read and checked whole before anything runs; applied over the content's own below.
     std::string settingsText;
@@ -267,6 +287,7 @@ int runHeadlessCli(Args& args) {
             world.settings().apply(settingsText, settingsFile, faults);
         }
 
+        window.dataDir = dataDir ? *dataDir : ph::defaultDataDir();
         std::unique_ptr<ph::Store> store;
         if (memoryStore) {
             store = std::make_unique<ph::MemoryStore>();
@@ -293,7 +314,7 @@ int runHeadlessCli(Args& args) {
             return a && a->kind == kind ? a : nullptr;
         };
 
-        ph::HeadlessResult r = ph::runHeadless(world, options);
+        ph::HeadlessResult r = headless ? ph::runHeadless(world, options) : ph::runWindow(world, options, window);
         if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", r.message.c_str());
         status = int(r.status);
     }
@@ -305,8 +326,8 @@ int runHeadlessCli(Args& args) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> all(argv + 1, argv + argc);
     if (all.empty()) {
-        std::puts("prankhouse: the game window comes in a later build; `prankhouse --headless` runs the game without one");
-        return 0;
+        Args args(all);
+        return runGameCli(args, false);
     }
     std::string_view first = all.front();
     if (first == "--help" || first == "-h" || first == "help") {
@@ -324,7 +345,11 @@ int main(int argc, char** argv) {
     for (auto a : all)
         if (a == "--headless") {
             Args args(all);
-            return runHeadlessCli(args);
+            return runGameCli(args, true);
         }
+    if (first.starts_with("--")) {  // options of the window
+        Args args(all);
+        return runGameCli(args, false);
+    }
     return usageError("unknown command \"" + std::string(first) + "\"");
 }

@@ -8,6 +8,21 @@
 
 namespace ph {
 
+namespace {
+
+FrameDriver::Clock steadyClock() {
+    return [] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+}
+
+FrameDriver::Sleep threadSleep() {
+    return [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+}
+
+}  // namespace
+
 double clampFrameDelta(double measured) {
     if (!(measured > 0)) return 0;  // NaN too
     return measured < kMaxFrameDelta ? measured : kMaxFrameDelta;
@@ -24,32 +39,41 @@ FrameDriver FrameDriver::fixedStep(double step) {
 FrameDriver FrameDriver::measured(Clock clock, Sleep sleep) {
     FrameDriver d;
     d.fixed_ = false;
-    d.clock_ = clock ? std::move(clock) : Clock([] {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    });
-    d.sleep_ = sleep ? std::move(sleep)
-                     : Sleep([](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
+    d.clock_ = clock ? std::move(clock) : steadyClock();
+    d.sleep_ = sleep ? std::move(sleep) : threadSleep();
+    return d;
+}
+
+FrameDriver FrameDriver::fixedPaced(double step, Clock clock, Sleep sleep) {
+    FrameDriver d = fixedStep(step);
+    d.paced_ = true;
+    d.clock_ = clock ? std::move(clock) : steadyClock();
+    d.sleep_ = sleep ? std::move(sleep) : threadSleep();
     return d;
 }
 
 double FrameDriver::nextDelta() {
-    if (fixed_) return step_;
+    if (fixed_ && !paced_) return step_;
     const double now = clock_();
     // The first frame has no previous one to measure from.
     const double delta = started_ ? clampFrameDelta(now - frameBegan_) : kDefaultFrameDelta;
     started_ = true;
     frameBegan_ = now;
-    return delta;
+    return fixed_ ? step_ : delta;
+}
+
+double FrameDriver::waitFor(const World& world) const {
+    if (fixed_) return paced_ ? step_ : 0;
+    const int fps = world.time().targetFps > 0 ? world.time().targetFps : platformFps_;
+    return fps > 0 ? 1.0 / fps : 0;
 }
 
 void FrameDriver::runFrame(World& world) {
     delta_ = nextDelta();
     world.step(delta_);
-    if (fixed_) return;
-    const int fps = world.time().targetFps;
-    if (fps <= 0) return;  // the platform's choice (vsync, later)
-    const double left = frameBegan_ + 1.0 / fps - clock_();
+    const double length = waitFor(world);
+    if (length <= 0) return;
+    const double left = frameBegan_ + length - clock_();
     if (left > 0) sleep_(left);
 }
 

@@ -114,6 +114,9 @@ public:
     void setEndOfFrameHandler(std::function<void()> handler) { endOfFrame_ = std::move(handler); }
     // A system the world calls but does not own (it must outlive the world).
     void addSystem(System* system) { systems_.push_back(system); }
+    // Takes an added system off the hooks (one that goes before the world does). Not
+    // from inside one of its hooks.
+    void removeSystem(System* system) { std::erase(systems_, system); }
     void requestQuit();
     bool quitRequested() const { return quit_; }
     bool inFrame() const { return inFrame_; }

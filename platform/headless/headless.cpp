@@ -43,8 +43,13 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
         return failWith(RunStatus::Usage, "--fps takes a frame rate above 0 and at most 1000");
     if (options.frames >= 0 && options.seconds >= 0)
         return failWith(RunStatus::Usage, "give the run length as --frames or --seconds, not both");
-    int64_t limit = options.frames;  // -1: until the script runs out
-    if (options.seconds >= 0 && !framesInSeconds(options.seconds, options.fps, limit))
+    RunHost* host = options.host;
+    FrameDriver driver = host ? host->frameDriver(options.fpsGiven ? options.fps : 0)
+                              : FrameDriver::fixedStep(1.0 / options.fps);
+    int64_t limit = options.frames;  // -1: until the script runs out (headless) or the host ends it
+    // A measured clock counts --seconds in unscaled time; a fixed step in its frames.
+    const double secondsLimit = options.seconds >= 0 && !driver.isFixed() ? options.seconds : -1;
+    if (options.seconds >= 0 && driver.isFixed() && !framesInSeconds(options.seconds, options.fps, limit))
         return failWith(RunStatus::Usage, "--seconds: " +
                                               (std::isfinite(options.seconds)
                                                    ? formatNumber(options.seconds, JsonValue::Precision::Double)
@@ -74,6 +79,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     if (Trace* t = world.trace()) t->setClock(&world.time());
     world.setScreen(options.screen);
     installServices(world);  // those the caller has not made already
+    if (host) host->servicesReady(world);
 
     // --- the script: checked whole before anything happens ---------------------------
     Script script;
@@ -96,10 +102,12 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
 
     // --- the frame loop ---------------------------------------------------------------
     ScriptRunner runner(world, script, options.assets);
-    world.setInputHandler([&runner] { runner.input(); });
+    world.setInputHandler([&runner, host, &world] {
+        if (host) host->input(world);
+        runner.input();
+    });
     world.setEndOfFrameHandler([&runner] { runner.endOfFrame(); });
 
-    FrameDriver driver = FrameDriver::fixedStep(1.0 / options.fps);
     size_t loadErrorsSeen = world.loadErrors().size();
     for (;;) {
         if (limit >= 0 && int64_t(world.time().frame) >= limit) {
@@ -128,7 +136,18 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
                       leftOver(runner, script));
             break;
         }
-        if (limit < 0 && runner.finished()) break;
+        if (host && !host->keepRunning(world)) {
+            world.log("the window closed in frame " + std::to_string(world.time().frame) + ": the run ends; " +
+                      leftOver(runner, script));
+            break;
+        }
+        if (secondsLimit >= 0 && world.time().unscaled + kDueTolerance >= secondsLimit) {
+            if (!runner.finished())
+                world.log("run length reached after frame " + std::to_string(world.time().frame) + ": " +
+                          leftOver(runner, script));
+            break;
+        }
+        if (limit < 0 && secondsLimit < 0 && !host && runner.finished()) break;
     }
     world.setInputHandler(nullptr);
     world.setEndOfFrameHandler(nullptr);

@@ -1,12 +1,15 @@
 #pragma once
 // The headless runner: the frame loop at a fixed step, as fast as it goes, with no
 // window and no audio, driven by a script. `prankhouse --headless` is a thin shell
-// around runHeadless(); tests call it directly with an in-memory trace.
+// around runHeadless(); tests call it directly with an in-memory trace. The window
+// runs the very same start-up, script, trace and exit statuses through it, as a
+// RunHost that brings its own clock, events and end.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/frame_driver.h"
 #include "platform/core/screen.h"
 #include "platform/headless/script.h"
 
@@ -21,11 +24,28 @@ enum class RunStatus : int {
     Usage = 2,         // a bad option: unknown scene, both --frames and --seconds, ...
     ScriptError = 3,   // the script does not parse, a step cannot run, an until timed out
     ContentError = 4,  // a scene did not load, at the start or during the run
+    NoWindow = 5,      // the window cannot open: no display, no OpenGL 3.3, no font (never headless)
+};
+
+// What a front end adds to a run: the window is one. Headless runs have none.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // The run's frame driver; `fps` is the fixed step's rate when one was asked for
+    // (--fps), else 0.
+    virtual FrameDriver frameDriver(double fps) = 0;
+    // The services are made, the first scene not yet loaded: open what needs them.
+    virtual void servicesReady(World&) {}
+    // At the Input point of every frame, before the script's steps: its events.
+    virtual void input(World&) {}
+    // After every frame: false ends the run with status Ok (the player closed it).
+    virtual bool keepRunning(World&) { return true; }
 };
 
 struct HeadlessOptions {
     std::string scene;     // the first scene; empty: index 0 of the build list
     double fps = 60;       // frames per s of the fixed step, > 0
+    bool fpsGiven = false; // with a host: --fps was given, so the window steps fixed too
     int64_t frames = -1;   // run length in frames; -1: not given
     double seconds = -1;   // run length in unscaled s (rounded to frames); -1: not given
     // The script's text and how messages name it (its file). An empty name: no script,
@@ -38,6 +58,9 @@ struct HeadlessOptions {
     std::string ads;
     Screen screen;
     AssetLookup assets;  // for "set" on asset fields; may be empty
+    // The front end; null: headless. With a host and no run length the run goes on
+    // until the host ends it, script or not; --seconds counts unscaled time then.
+    RunHost* host = nullptr;
 };
 
 struct HeadlessResult {

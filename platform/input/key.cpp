@@ -1,5 +1,7 @@
 #include "platform/input/key.h"
 
+#include "platform/core/reflection.h"
+
 namespace ph {
 
 namespace {
@@ -30,5 +32,17 @@ std::string keyNameList() {
     for (auto* n : kKeyNames) s += (s.empty() ? "" : ", ") + std::string(n);
     return s;
 }
+
+// A Key is a choice a scene file writes by its name ("E", "Space"), as Button.shortcut
+// does: registered from the names above rather than a second list of them.
+static const Registration ph_enum_Key = (Registry::get().addEnum(
+    typeid(Key), "Key",
+    +[] {
+        std::vector<Member> m;
+        for (size_t i = 0; i < std::size(kKeyNames); ++i) m.emplace_back(std::pair<std::string, int>(kKeyNames[i], int(i)));
+        return m;
+    },
+    [](const void* p) { return int(*static_cast<const Key*>(p)); }, [](void* p, int v) { *static_cast<Key*>(p) = Key(v); },
+    &copyValue<Key>), Registration{});
 
 }  // namespace ph

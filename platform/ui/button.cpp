@@ -2,10 +2,19 @@
 
 #include "platform/content/class_check.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace ph {
 
-PH_COMPONENT(Button, PH_FIELD(interactable), PH_FIELD(onClick), PH_PROPERTY(interactable), PH_CHECK(checkContent));
+PH_COMPONENT(Button, PH_FIELD(interactable), PH_FIELD(onClick), PH_FIELD(shortcut), PH_PROPERTY(interactable),
+             PH_CHECK(checkContent));
+
+void Button::wake() {
+    if (!shortcut.empty())
+        if (Ui* ui = world().service<Ui>()) ui->addShortcutButton(*this);
+}
+
+void Button::onFieldsWritten() { wake(); }
 
 void Button::checkContent(ClassCheck& check) const { checkBindings(check, "onClick", onClick); }
 

@@ -201,6 +201,20 @@ TextureData lock() {
     return p.t;
 }
 
+// Floor tiles: 2 × 2 squares of two light greys with a thin darker grout, to tint with a
+// material's colour and tile with a mesh's tiling.
+TextureData checker() {
+    Painter p(64, 64);
+    p.fill([](float, float) { return -1.0f; }, 150, 150, 150);  // the grout
+    for (int ty = 0; ty < 2; ++ty)
+        for (int tx = 0; tx < 2; ++tx) {
+            const uint8_t v = (tx + ty) % 2 ? 200 : 236;
+            const float x0 = float(tx * 32) + 1, y0 = float(ty * 32) + 1;
+            p.fill([=](float x, float y) { return box(x, y, x0, y0, x0 + 30, y0 + 30); }, v, v, v);
+        }
+    return p.t;
+}
+
 }  // namespace
 
 const std::vector<BuiltinTexture>& builtinTextures() {
@@ -208,6 +222,7 @@ const std::vector<BuiltinTexture>& builtinTextures() {
         {"builtin/White", &white},        {"builtin/Reticle", &reticle},   {"builtin/UseReticle", &useReticle},
         {"builtin/Disc", &disc},          {"builtin/SoundOn", &icon<waves, false>}, {"builtin/SoundOff", &icon<speaker, true>},
         {"builtin/MusicOn", &icon<note, false>},   {"builtin/MusicOff", &icon<note, true>},   {"builtin/Lock", &lock},
+        {"builtin/Checker", &checker},
     };
     return list;
 }

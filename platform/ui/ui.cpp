@@ -80,6 +80,7 @@ void Ui::input(World&) {
     gui_.clear();
     const Screen& s = world_.screen();
     if (s.width != laidOutFor_.width || s.height != laidOutFor_.height) dirty_ = true;
+    pressShortcuts();
 }
 
 void Ui::sceneLoaded(World&, Scene&) {
@@ -279,6 +280,45 @@ void Ui::touchesFed(std::span<const Touch> touches, std::span<const int> lost) {
     }
 }
 
+// --- key shortcuts -----------------------------------------------------------------
+
+void Ui::addShortcutButton(Button& b) {
+    for (const Ref<Button>& r : shortcutButtons_)
+        if (r.get() == &b) return;
+    shortcutButtons_.push_back(Ref<Button>(&b));
+}
+
+int Ui::pressShortcuts() {
+    if (!input_ || shortcutButtons_.empty()) return 0;
+    std::erase_if(shortcutButtons_, [](const Ref<Button>& b) { return !b; });
+    int clicked = 0;
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+        const Key key = Key(k);
+        if (!input_->keyDown(key)) continue;
+        waiting_.clear();
+        for (const Ref<Button>& b : shortcutButtons_)
+            if (std::find(b->shortcut.begin(), b->shortcut.end(), key) != b->shortcut.end()) waiting_.push_back(b.get());
+        if (waiting_.empty()) continue;
+        // Topmost first: the draw list from its end, each button once, by the image
+        // that hands its touches to it.
+        ensureLayout();
+        std::string why;
+        for (size_t i = items_.size(); i-- > 0;) {
+            Image* im = items_[i].image();
+            Object* h = im ? handlerFor(im) : nullptr;
+            Button* b = h ? h->getComponent<Button>() : nullptr;
+            auto it = b ? std::find(waiting_.begin(), waiting_.end(), b) : waiting_.end();
+            if (it == waiting_.end()) continue;
+            *it = nullptr;  // tried
+            if (click(*h, why)) {
+                ++clicked;
+                break;
+            }
+        }
+    }
+    return clicked;
+}
+
 // --- script steps ------------------------------------------------------------------
 
 bool Ui::centreOf(Object& element, Vec2& at, std::string& why) {
@@ -370,6 +410,10 @@ bool Ui::canDrag(Object& element, Slider*& slider, std::string& why) {
     // Where a finger takes hold of it: at the handle, the point of its current value.
     Vec2 at{px.x + px.width * slider->normalizedValue(), px.y + px.height / 2};
     return reachable(element, *slider, "Slider", "its handle", at, why);
+}
+
+bool Ui::isHeld(const Object& handler) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.handler.get() == &handler; });
 }
 
 Vec2 Ui::pointerPosition(int pointer) const {

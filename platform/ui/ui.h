@@ -38,6 +38,7 @@
 
 namespace ph {
 
+class Button;
 class Slider;
 
 class Ui : public System, public TouchListener {
@@ -88,6 +89,8 @@ public:
     void pointerUp(int pointer, Vec2 at, bool cancelled = false);
     bool pointerIsDown(int pointer) const;
     Vec2 pointerPosition(int pointer) const;  // where it went down or last moved; 0,0 when up
+    // A pointer that went down on `handler` is still down (a button held: drawn pressed).
+    bool isHeld(const Object& handler) const;
 
     // Script steps. Each returns false with the cause in `why`.
     // A press and release at the centre of the Button on `element` through hit testing;
@@ -101,6 +104,12 @@ public:
 
     // TouchListener: the touch list's phases become pointer events.
     void touchesFed(std::span<const Touch> touches, std::span<const int> lost) override;
+
+    // --- key shortcuts (Button.shortcut) ----------------------------------------
+    // Clicks, for each key that went down this frame, the topmost button waiting for it
+    // that a click step could click; runs in the input hook. Returns the buttons clicked.
+    int pressShortcuts();
+    void addShortcutButton(Button& b);  // once per button; a second call does nothing
 
     // --- the immediate GUI pass ----------------------------------------------
     Gui& gui() { return gui_; }
@@ -146,6 +155,8 @@ private:
     };
     std::vector<Placed> placed_;  // every UIRect laid out, sorted by address for lookup
     std::vector<Pointer> pointers_;
+    std::vector<Ref<Button>> shortcutButtons_;
+    std::vector<Button*> waiting_;  // scratch of pressShortcuts, kept to avoid allocation
     Screen laidOutFor_{0, 0};
     bool dirty_ = true;
     uint64_t layouts_ = 0;

@@ -57,7 +57,12 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         const char* err;  // a part of stderr, or null
     } cases[] = {
         {"autoplay is reserved", {"autoplay", "--level", "3"}, 2, "not available yet"},
-        {"an unknown command", {"--play"}, 2, "unknown command \"--play\""},
+        {"an unknown command", {"play"}, 2, "unknown command \"play\""},
+        {"an unknown option of the window", {"--play"}, 2, "unknown option \"--play\""},
+        {"--screen is headless only", {"--screen", "800x600"}, 2, "--screen is for --headless"},
+        {"--screenshot needs the window", headless({"--screenshot", "x.png", "--frames", "1"}), 2,
+         "--screenshot needs the window"},
+        {"--fullscreen needs the window", headless({"--fullscreen"}), 2, "--fullscreen needs the window"},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
         {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},
@@ -110,12 +115,13 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
     }
 }
 
-TEST(Cli, NoArgumentsSaysTheWindowComesLater) {
+TEST(Cli, NoArgumentsOpensTheWindowAndWithoutADisplaySaysSoWithExitFive) {
     TempDir dir{"ph_cli"};
-    Outcome o = runPrankhouse({}, dir.path());
-    EXPECT_EQ(o.code, 0);
-    EXPECT_NE(o.out.find("window comes in a later build"), std::string::npos) << o.out;
-    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1);
+    Outcome o = runPrankhouse({"--memory-store"}, dir.path());
+    EXPECT_EQ(o.code, 5) << o.err;
+    EXPECT_NE(o.err.find("no display to open the window on"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;  // one message
 }
 
 TEST(Cli, CheckPassesOnTheShippedContentAndFailsOnABrokenCopy) {

@@ -131,4 +131,52 @@ TEST(FrameDriver, TheWindowWaitsOutTheRestOfAFrameAtTheTargetRate) {
     }
 }
 
+TEST(FrameDriver, WithNoTargetRateTheWindowsOwnPaceHolds) {
+    // The game asks for none (-1): the window's pace, when it sets one (no vsync, or
+    // minimised); the game's own rate wins over it.
+    struct Case {
+        int target, platform;
+        double sleep;  // s per frame; 0: none
+    };
+    for (Case c : {Case{-1, 0, 0}, Case{-1, 60, 1.0 / 60 - 0.002}, Case{30, 60, 1.0 / 30 - 0.002},
+                   Case{-1, -5, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.target << " " << c.platform);
+        CaseWorld cw;
+        FakeClock clock;
+        cw.world.setTargetFrameRate(c.target);
+        cw.world.setInputHandler([&] { clock.now += 0.002; });
+        FrameDriver d = clock.driver();
+        d.setPlatformFps(c.platform);
+        for (int i = 0; i < 3; ++i) d.runFrame(cw.world);
+        if (c.sleep == 0) {
+            EXPECT_TRUE(clock.slept.empty());
+            continue;
+        }
+        ASSERT_EQ(clock.slept.size(), 3u);
+        for (double s : clock.slept) EXPECT_NEAR(s, c.sleep, 1e-9);
+    }
+}
+
+TEST(FrameDriver, APacedFixedStepKeepsGameTimeExactAndWaitsOutSlowFramesNot) {
+    // --fps in the window: each frame is the step of game time, however long it took;
+    // a quick frame is waited out to the step, a slow one is not (nor made up for).
+    const double works[] = {0.004, 0.004, 0.2, 0.004};
+    CaseWorld cw;
+    FakeClock clock;
+    int frame = 0;
+    cw.world.setTargetFrameRate(30);  // the step paces, not the game's rate
+    cw.world.setInputHandler([&] { clock.now += works[frame++]; });
+    FrameDriver d = FrameDriver::fixedPaced(1.0 / 60, [&] { return clock.now; },
+                                            [&](double s) {
+                                                clock.slept.push_back(s);
+                                                clock.now += s;
+                                            });
+    EXPECT_TRUE(d.isFixed());
+    for (int i = 0; i < 4; ++i) d.runFrame(cw.world);
+    EXPECT_EQ(cw.world.time().delta, float(1.0 / 60));
+    EXPECT_NEAR(cw.world.time().game, 4.0 / 60, 1e-12);
+    ASSERT_EQ(clock.slept.size(), 3u);  // not after the slow frame
+    for (double s : clock.slept) EXPECT_NEAR(s, 1.0 / 60 - 0.004, 1e-9);
+}
+
 }  // namespace

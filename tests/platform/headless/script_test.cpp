@@ -312,6 +312,100 @@ TEST(ScriptRun, AQuitEndsTheRunWithStatusZeroAtTheEndOfThatFrame) {
         << testing::PrintToString(logs);
 }
 
+// A stand-in for the window: a clock it moves by hand, its events logged at the Input
+// point, and an end it decides.
+struct FakeHost : RunHost {
+    double now = 0;        // s on the host's clock
+    double frameWork = 0;  // s each frame takes on it
+    uint64_t closeAfter = 0;  // the frame after which the player closes; 0: never
+    double fixedFps = -1;  // what frameDriver was asked for
+    std::vector<std::string> order;
+
+    FrameDriver frameDriver(double fps) override {
+        fixedFps = fps;
+        auto clock = [this] { return now; };
+        auto sleep = [this](double s) { now += s; };
+        return fps > 0 ? FrameDriver::fixedPaced(1.0 / fps, clock, sleep) : FrameDriver::measured(clock, sleep);
+    }
+    void servicesReady(World& w) override {
+        order.push_back("services before the scene: " + std::to_string(w.findComponent<ScTestProbe>() == nullptr));
+    }
+    void input(World& w) override {
+        now += frameWork;
+        order.push_back("events@" + std::to_string(w.time().frame));
+    }
+    bool keepRunning(World& w) override { return closeAfter == 0 || w.time().frame < closeAfter; }
+};
+
+TEST(ScriptRun, AHostBringsItsClockEventsAndEnd) {
+    // No length: the run goes on past the script's end until the host ends it.
+    {
+        Harness h;
+        FakeHost host;
+        host.closeAfter = 6;
+        host.frameWork = 0.02;
+        HeadlessOptions o;
+        o.host = &host;
+        auto r = h.run(R"([ {"frames": 1}, {"call": "ScTestProbe.Mark"} ])", o);
+        EXPECT_EQ(r.status, RunStatus::Ok) << r.message;
+        EXPECT_EQ(r.frames, 6u);
+        EXPECT_EQ(host.fixedFps, 0);  // no --fps: measured
+        EXPECT_EQ(h.probe()->markedAt, 2);
+        ASSERT_GE(host.order.size(), 2u);
+        EXPECT_EQ(host.order[0], "services before the scene: 1");
+        EXPECT_EQ(host.order[1], "events@1");
+        // Measured frames: the first is the default, then the host's clock.
+        EXPECT_FLOAT_EQ(h.world.time().delta, 0.02f);
+        auto logs = h.logs();
+        EXPECT_NE(std::find(logs.begin(), logs.end(), "the window closed in frame 6: the run ends; the script had run out@6"),
+                  logs.end())
+            << testing::PrintToString(logs);
+    }
+    // The window's events come before the script's steps at the same Input point.
+    {
+        Harness h;
+        FakeHost host;
+        HeadlessOptions o;
+        o.host = &host;
+        o.frames = 2;
+        h.world.setInputHandler(nullptr);
+        auto r = h.run(R"([ {"call": "ScTestProbe.Mark"} ])", o);
+        EXPECT_EQ(r.status, RunStatus::Ok) << r.message;
+        EXPECT_EQ(r.frames, 2u);
+        EXPECT_EQ(host.order, (std::vector<std::string>{"services before the scene: 1", "events@1", "events@2"}));
+    }
+    // --seconds on a measured clock counts unscaled time; with --fps, frames as headless.
+    struct Case {
+        bool fps;
+        double work;
+        uint64_t ran;
+    };
+    for (Case c : {Case{false, 0.1, 6}, Case{true, 0.1, 30}}) {
+        SCOPED_TRACE(c.fps);
+        Harness h;
+        FakeHost host;
+        host.frameWork = c.work;
+        HeadlessOptions o;
+        o.host = &host;
+        o.seconds = 0.5;
+        o.fpsGiven = c.fps;
+        auto r = h.runWithoutScript(o);
+        EXPECT_EQ(r.status, RunStatus::Ok) << r.message;
+        EXPECT_EQ(r.frames, c.ran);
+        EXPECT_EQ(host.fixedFps, c.fps ? 60 : 0);
+    }
+    // A failed expect in a host's run is exit 1 as headless.
+    {
+        Harness h;
+        FakeHost host;
+        HeadlessOptions o;
+        o.host = &host;
+        auto r = h.run(R"([ {"expect": "ScTestProbe.count", "equals": 99} ])", o);
+        EXPECT_EQ(r.status, RunStatus::ExpectFailed);
+        EXPECT_EQ(r.frames, 1u);
+    }
+}
+
 TEST(ScriptRun, ContentErrorsFailTheRun) {
     {
         SCOPED_TRACE("the first scene");

@@ -1,0 +1,178 @@
+// What the window's picture costs on this machine's OpenGL (under Xvfb: Mesa's software
+// rasteriser, llvmpipe), at 1280 × 720, vsync off, each frame finished (glFinish) and
+// swapped before the next: 400 lit, textured boxes with the HUD canvas, drawn by the
+// renderer as the game is; and, in the same run, the same 400 boxes as one unlit
+// instanced draw of one colour, the least the rasteriser can be asked for that scene.
+// Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300).
+// Needs a display: `xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_window`.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/content.h"
+#include "platform/core/world.h"
+#include "platform/ui/mesh.h"
+#include "platform/ui/render_list.h"
+#include "platform/window/font_files.h"
+#include "platform/window/mat4.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/views.h"
+#include "platform/window/window.h"
+#include "platform/window/window_renderer.h"
+
+using namespace ph;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int framesPerRun() {
+    const char* n = std::getenv("PH_BENCH_FRAMES");
+    const int v = n ? std::atoi(n) : 300;
+    return v > 0 ? v : 300;
+}
+
+// 20 × 20 boxes on the floor ahead, 0.8 m each, 1.3 m apart, staggered in height; a sun;
+// the eye at 1.6 m looking a little down; the HUD: a top bar with the level's text and
+// its timer, four round buttons and a move stick at the bottom.
+std::string benchScene() {
+    std::string s = R"({ "objects": [
+      { "name": "Eye", "tag": "MainCamera", "position": [0, 4, -3], "rotation": [18, 0, 0],
+        "components": [ { "type": "Camera", "near": 0.1 } ] },
+      { "name": "Sun", "rotation": [50, 30, 0], "components": [ { "type": "Light" } ] })";
+    for (int z = 0; z < 20; ++z)
+        for (int x = 0; x < 20; ++x)
+            s += R"(, { "name": "B)" + std::to_string(z * 20 + x) + R"(", "position": [)" +
+                 std::to_string(-12.35 + 1.3 * x) + ", " + std::to_string(0.4 + 0.3 * ((x + z) % 3)) + ", " +
+                 std::to_string(2 + 1.3 * z) + R"(], "rotation": [0, )" + std::to_string((x * 7 + z * 13) % 90) +
+                 R"(, 0], "components": [ { "type": "Mesh", "size": [0.8, 0.8, 0.8], "material": "materials/Floor" } ] })";
+    s += R"(, { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Bar", "components": [
+            { "type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 120] },
+            { "type": "Image", "colour": [0, 0, 0, 0.5], "touchTarget": false } ],
+          "children": [
+            { "name": "Text", "components": [ { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0.7, 1], "size": [-40, 0] },
+                { "type": "Label", "text": "Find the key and lock the teacher out of her own kitchen", "fontSize": 40,
+                  "colour": [1, 1, 1, 1], "alignment": "MiddleLeft" } ] },
+            { "name": "Timer", "components": [ { "type": "UIRect", "anchorMin": [0.7, 0], "anchorMax": [1, 1], "size": [0, 0] },
+                { "type": "Label", "text": "01:45", "fontSize": 64, "colour": [1, 0.9, 0.4, 1] } ] } ] })";
+    for (int i = 0; i < 4; ++i)
+        s += R"(, { "name": "Button)" + std::to_string(i) + R"(", "components": [
+            { "type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "size": [160, 160], "offset": [)" +
+             std::to_string(-120 - 190 * i) + R"(, 140] }, { "type": "Image", "colour": [1, 1, 1, 0.85] },
+            { "type": "Button" } ], "children": [ { "name": "Label", "components": [ { "type": "UIRect", "size": [160, 60] },
+              { "type": "Label", "text": "Use", "fontSize": 40 } ] } ] })";
+    s += R"(, { "name": "Stick", "components": [
+            { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "size": [300, 300], "offset": [230, 230] },
+            { "type": "Image", "sprite": "builtin/Disc", "colour": [1, 1, 1, 0.4] }, { "type": "MoveStick" } ] } ] } ] })";
+    return s;
+}
+
+struct Percentiles {
+    double median = 0, p95 = 0;  // ms
+};
+Percentiles percentiles(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size() - 1) + 0.5))]; };
+    return {at(0.5), at(0.95)};
+}
+
+// The window, its renderer and the bench scene, made once.
+struct Stage {
+    std::unique_ptr<Window> window;
+    WindowRenderer renderer;
+    std::unique_ptr<Content> content;
+    std::unique_ptr<World> world;
+    std::string error;
+
+    static Stage& get() {
+        static Stage s;
+        return s;
+    }
+    Stage() {
+        window = Window::open({}, error);
+        if (!window) return;
+        window->setVsync(false);
+        if (!renderer.init(findDefaultFont(), error)) {
+            window.reset();
+            return;
+        }
+        std::vector<std::string> errors;
+        content = Content::open(PH_CONTENT_DIR, errors);
+        content->addScene("Bench", benchScene());
+        world = std::make_unique<World>();
+        world->setLogToStderr(false);
+        world->setScreen(window->drawableSize());
+        installServices(*world);
+        world->setSceneSource(content.get());
+        if (!world->loadSceneNow(content->sceneIndex("Bench"), errors)) {
+            error = errors.empty() ? "the bench scene does not load" : errors.front();
+            window.reset();
+        }
+    }
+};
+
+// Runs `frame` `n` times, each finished and swapped; the ms of each.
+template <class F>
+std::vector<double> timeFrames(Stage& s, int n, F&& frame) {
+    std::vector<double> ms;
+    ms.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = Clock::now();
+        frame();
+        s.window->finish();
+        s.window->swap();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return ms;
+}
+
+void BM_LitBoxesAgainstTheBatch(benchmark::State& state) {
+    Stage& s = Stage::get();
+    if (!s.window) {
+        state.SkipWithError(("no window to draw in: " + s.error).c_str());
+        return;
+    }
+    const int n = framesPerRun();
+    const Screen screen = s.window->drawableSize();
+    // The batch draws what the scene's camera sees: the same matrices, one colour.
+    std::vector<Mat4> models;
+    std::vector<Camera*> cameras;
+    std::vector<View> views;
+    for (Mesh* m : s.world->service<RenderList>()->meshes()) {
+        const Object& o = m->object();
+        models.push_back(Mat4::trs(o.position(), o.rotation(), o.lossyScale()) * Mat4::scale(m->size));
+    }
+    collectViews(*s.world, screen, views, cameras);
+    Percentiles lit, batch;
+    for (auto _ : state) {
+        lit = percentiles(timeFrames(s, n, [&] {
+            s.world->step(1.0 / 60);
+            s.renderer.drawFrame(*s.world, screen, 1.0f / 60);
+        }));
+        batch = percentiles(timeFrames(s, n, [&] { s.renderer.scene().drawUnlitBoxes(models, {0.8f, 0.7f, 0.6f, 1}, views[0]); }));
+    }
+    state.counters["boxes"] = double(models.size());
+    state.counters["lit_median_ms"] = lit.median;
+    state.counters["lit_p95_ms"] = lit.p95;
+    state.counters["batch_median_ms"] = batch.median;
+    state.counters["batch_p95_ms"] = batch.p95;
+    state.counters["ratio"] = batch.median > 0 ? lit.median / batch.median : 0;
+    state.counters["draw_calls"] = s.renderer.lastDrawCalls();
+    state.SetLabel(s.window->glDescription());
+    if (const char* shot = std::getenv("PH_BENCH_SHOT")) {
+        s.renderer.drawFrame(*s.world, screen, 1.0f / 60);
+        std::string error;
+        writePng(readDrawable(screen), shot, error);
+    }
+}
+BENCHMARK(BM_LitBoxesAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

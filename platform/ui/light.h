@@ -1,0 +1,34 @@
+#pragma once
+// A directional light: parallel rays along its object's forward axis (+z), as the sun
+// through the windows, and the ambient light that reaches every surface from no
+// direction, so the side away from the light still reads. A scene may hold a few; the
+// window lights with the first kMaxLights (RenderList) and the brightest ambient among
+// them. A scene without one is drawn under a soft light from above (RenderList).
+// It exists headless, as Mesh does.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace ph {
+
+class ClassCheck;
+
+class Light : public Component {
+public:
+    // --- scene-set ---------------------------------------------------------
+    Colour colour{1, 0.97f, 0.92f};       // of the rays, each 0..1
+    float intensity = 1;                  // >= 0: scales the colour
+    Colour ambient{0.36f, 0.38f, 0.44f};  // from no direction, each 0..1
+
+    // --- lifecycle ---------------------------------------------------------
+    void onEnable() override;   // joins the scene's lights
+    void onDisable() override;
+    void checkContent(ClassCheck& check) const;
+
+    Vec3 direction() const;  // the way the rays go: unit, world space
+
+private:
+    friend class RenderList;
+    int listed_ = -1;
+};
+
+}  // namespace ph

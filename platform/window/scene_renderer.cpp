@@ -1,0 +1,433 @@
+#include "platform/window/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/world.h"
+#include "platform/ui/mesh.h"
+#include "platform/ui/render_list.h"
+#include "platform/ui/render_settings.h"
+#include "platform/window/gl_program.h"
+#include "platform/window/shapes.h"
+#include "platform/window/texture_cache.h"
+
+namespace ph {
+
+namespace {
+
+// --- shaders ---------------------------------------------------------------------
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColour;
+layout(location = 8) in vec2 iTiling;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    // The normal under a turn and a scale (no shear): each axis divided by its scale twice.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
+              c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
+    vUv = vec2(aUv.x, 1.0 - aUv.y) * iTiling;  // textures are stored top row first
+    vColour = iColour;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColour[4];
+uniform vec3 uAmbient;
+out vec4 fragColour;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColour;
+    if (uUnlit) {
+        fragColour = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    // Ambient a little stronger from above than from below, so floors and ceilings differ.
+    vec3 light = uAmbient * (0.85 + 0.15 * n.y);
+    for (int i = 0; i < uLightCount; ++i) light += uLightColour[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    fragColour = vec4(base.rgb * light, base.a);
+}
+)";
+
+// A triangle over the whole viewport at the far plane, drawn after the opaque meshes so
+// only the pixels they leave get shaded. The ray through each corner comes from the
+// inverse view-projection; a perspective view's rays are linear across the screen, so
+// interpolating them is exact.
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vRay;
+uniform vec4 uColour;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+const float kPi = 3.14159265;
+void main() {
+    vec3 d = normalize(vRay);
+    if (uTextured) {
+        // An equirectangular image: its top row the zenith, its middle the horizon.
+        vec2 uv = vec2(atan(d.x, d.z) / (2.0 * kPi) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / kPi);
+        fragColour = vec4(texture(uTexture, uv).rgb * uColour.rgb, 1.0);
+        return;
+    }
+    // A gradient from the colour overhead to a paler horizon and a darker ground; a dark
+    // colour is a night sky, with stars.
+    float lum = dot(uColour.rgb, vec3(0.3, 0.59, 0.11));
+    float night = 1.0 - smoothstep(0.08, 0.3, lum);
+    vec3 horizon = mix(uColour.rgb, vec3(0.93, 0.95, 1.0), mix(0.55, 0.15, night));
+    vec3 ground = uColour.rgb * 0.45 + vec3(0.05);
+    vec3 c = d.y >= 0.0 ? mix(horizon, uColour.rgb, pow(d.y, 0.6)) : mix(horizon, ground, pow(-d.y, 0.4));
+    if (night > 0.0 && d.y > 0.05) {
+        vec3 cell = floor(d * 220.0);
+        float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        c += vec3(smoothstep(0.9965, 1.0, h)) * night * 0.9;
+    }
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+constexpr Colour kDefaultSky{0.45f, 0.66f, 0.93f, 1};  // no sky box set: a clear day
+
+uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, uint32_t texture) {
+    return uint64_t(transparent) << 63 | uint64_t(shape) << 56 | uint64_t(mirrored) << 55 | uint64_t(unlit) << 54 |
+           uint64_t(texture);
+}
+
+}  // namespace
+
+struct SceneRenderer::Gl {
+    GLuint mesh = 0, sky = 0;
+    GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
+          texture = -1;
+    GLint skyInverse = -1, skyTint = -1, skyTextured = -1, skyTexture = -1;
+    struct Shape {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    Shape shapes[size_t(UnitShape::Count)];
+    GLuint instances = 0;
+    size_t instanceCapacity = 0;  // bytes
+    GLuint emptyVao = 0;
+
+    // This frame's light and sky.
+    Lighting lighting;
+    Colour skyColour = kDefaultSky;
+    uint32_t skyTextureId = 0;
+    uint32_t white = 0;
+
+    ~Gl() {
+        for (Shape& s : shapes) {
+            glDeleteVertexArrays(1, &s.vao);
+            glDeleteBuffers(1, &s.vertices);
+            glDeleteBuffers(1, &s.indices);
+        }
+        glDeleteBuffers(1, &instances);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteProgram(mesh);
+        glDeleteProgram(sky);
+    }
+};
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::init(std::string& error) {
+    gl_ = std::make_unique<Gl>();
+    Gl& g = *gl_;
+    g.mesh = gl::program(kMeshVertex, kMeshFragment, "mesh", error);
+    g.sky = g.mesh ? gl::program(kSkyVertex, kSkyFragment, "sky", error) : 0;
+    if (!g.mesh || !g.sky) return false;
+    g.viewProjection = glGetUniformLocation(g.mesh, "uViewProjection");
+    g.unlit = glGetUniformLocation(g.mesh, "uUnlit");
+    g.lightCount = glGetUniformLocation(g.mesh, "uLightCount");
+    g.lightDirection = glGetUniformLocation(g.mesh, "uLightDirection");
+    g.lightColour = glGetUniformLocation(g.mesh, "uLightColour");
+    g.ambient = glGetUniformLocation(g.mesh, "uAmbient");
+    g.texture = glGetUniformLocation(g.mesh, "uTexture");
+    g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
+    g.skyTint = glGetUniformLocation(g.sky, "uColour");
+    g.skyTextured = glGetUniformLocation(g.sky, "uTextured");
+    g.skyTexture = glGetUniformLocation(g.sky, "uTexture");
+
+    glGenBuffers(1, &g.instances);
+    glGenVertexArrays(1, &g.emptyVao);
+    for (size_t i = 0; i < size_t(UnitShape::Count); ++i) {
+        const ShapeGeometry geo = makeShape(UnitShape(i));
+        Gl::Shape& s = g.shapes[i];
+        glGenVertexArrays(1, &s.vao);
+        glBindVertexArray(s.vao);
+        glGenBuffers(1, &s.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(geo.vertices.size() * sizeof(ShapeVertex)), geo.vertices.data(),
+                     GL_STATIC_DRAW);
+        gl::floatAttribute(0, 3, sizeof(ShapeVertex), offsetof(ShapeVertex, position));
+        gl::floatAttribute(1, 3, sizeof(ShapeVertex), offsetof(ShapeVertex, normal));
+        gl::floatAttribute(2, 2, sizeof(ShapeVertex), offsetof(ShapeVertex, uv));
+        glGenBuffers(1, &s.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(geo.indices.size() * sizeof(uint16_t)), geo.indices.data(),
+                     GL_STATIC_DRAW);
+        s.indexCount = GLsizei(geo.indices.size());
+    }
+    glBindVertexArray(0);
+    gathered_.reserve(512);
+    ordered_.reserve(512);
+    entries_.reserve(512);
+    batches_.reserve(64);
+    return true;
+}
+
+void SceneRenderer::prepare(World& world, TextureCache& textures) {
+    Gl& g = *gl_;
+    g.white = textures.white();
+    gathered_.clear();
+    entries_.clear();
+    const RenderList* list = world.service<RenderList>();
+    const RenderSettings* settings = world.service<RenderSettings>();
+    g.lighting = list ? list->lighting() : defaultLighting();
+
+    g.skyColour = kDefaultSky;
+    g.skyTextureId = 0;
+    if (settings && settings->skybox()) {
+        const MaterialData sky = settings->material(settings->skybox());
+        g.skyColour = sky.colour;
+        if (sky.mainTexture) g.skyTextureId = textures.get(sky.mainTexture.get());
+    }
+    if (!list) return;
+
+    // One material looked up once a frame, however many meshes share it.
+    const Asset* lastMaterial = nullptr;
+    MaterialData material;
+    for (const Mesh* m : list->meshes()) {
+        if (m->material.get() != lastMaterial || !lastMaterial) {
+            lastMaterial = m->material.get();
+            material = settings ? settings->material(m->material) : materialDefaults(m->material.get());
+        }
+        const Object& o = m->object();
+        const Vec3 scale = o.lossyScale();
+        const Mat4 world = Mat4::trs(o.position(), o.rotation(), scale);
+        const bool mirrored = scale.x * scale.y * scale.z < 0;
+        const Colour c{material.colour.r * m->colour.r, material.colour.g * m->colour.g,
+                       material.colour.b * m->colour.b, material.colour.a * m->colour.a};
+        const bool transparent = c.a < 0.999f;
+        const uint32_t texture = textures.get(material.mainTexture.get());
+        const ShapeParts parts = partsOf(*m);
+        for (int i = 0; i < parts.count; ++i) {
+            const ShapePart& p = parts.parts[i];
+            Instance in;
+            const Mat4 model = world * Mat4::trs(p.offset, Quat::identity(), p.scale);
+            std::memcpy(in.model, model.m, sizeof in.model);
+            in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
+            in.tiling[0] = m->tiling.x, in.tiling[1] = m->tiling.y;
+            in.pad[0] = in.pad[1] = 0;
+            entries_.push_back({batchKey(transparent, p.shape, mirrored, m->unlit, texture), uint32_t(gathered_.size())});
+            gathered_.push_back(in);
+        }
+    }
+
+    // Batches: runs of one key, in key order (opaque first), their instances laid out
+    // one after the other in the buffer.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    ordered_.clear();
+    batches_.clear();
+    for (const Entry& e : entries_) {
+        if (batches_.empty() || batches_.back().key != e.key)
+            batches_.push_back({e.key, uint32_t(e.key & 0xffffffffu), uint8_t((e.key >> 56) & 0x7f),
+                                bool(e.key >> 54 & 1), bool(e.key >> 55 & 1), bool(e.key >> 63),
+                                uint32_t(ordered_.size()), 0});
+        ordered_.push_back(gathered_[e.index]);
+        ++batches_.back().count;
+    }
+    const size_t bytes = ordered_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+    if (bytes > g.instanceCapacity) {
+        g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else if (bytes > 0) {
+        // Orphaned, so the driver need not wait for last frame's draws to finish with it.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), ordered_.data());
+}
+
+namespace {
+
+void clearView(const View& view, Colour colour) {
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    glClearColor(colour.r, colour.g, colour.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Points the instance attributes (3 to 8) at `first` instances into the buffer.
+void pointInstances(GLuint buffer, size_t stride, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t base = first * stride;
+    for (GLuint c = 0; c < 4; ++c) gl::floatAttribute(3 + c, 4, stride, base + c * 4 * sizeof(float), 1);
+    gl::floatAttribute(7, 4, stride, base + 16 * sizeof(float), 1);
+    gl::floatAttribute(8, 2, stride, base + 20 * sizeof(float), 1);
+}
+
+}  // namespace
+
+void SceneRenderer::drawSky(const View& view) {
+    Gl& g = *gl_;
+    const Mat4 inverse = (view.projection * view.view).inverse();
+    // At the far plane, behind everything drawn: only the pixels nothing covers pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(g.sky);
+    glUniformMatrix4fv(g.skyInverse, 1, GL_FALSE, inverse.m);
+    glUniform4f(g.skyTint, g.skyColour.r, g.skyColour.g, g.skyColour.b, 1);
+    glUniform1i(g.skyTextured, g.skyTextureId != 0);
+    glUniform1i(g.skyTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.skyTextureId ? g.skyTextureId : g.white);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::draw(const View& view) {
+    Gl& g = *gl_;
+    stats_ = {};
+    clearView(view, g.skyColour);
+
+    const Mat4 vp = view.projection * view.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUseProgram(g.mesh);
+    glUniformMatrix4fv(g.viewProjection, 1, GL_FALSE, vp.m);
+    const Lighting& l = g.lighting;
+    float dirs[Lighting::kMaxLights * 3] = {}, cols[Lighting::kMaxLights * 3] = {};
+    for (int i = 0; i < l.count; ++i) {
+        dirs[i * 3] = l.lights[i].direction.x, dirs[i * 3 + 1] = l.lights[i].direction.y,
+                 dirs[i * 3 + 2] = l.lights[i].direction.z;
+        cols[i * 3] = l.lights[i].colour.x, cols[i * 3 + 1] = l.lights[i].colour.y, cols[i * 3 + 2] = l.lights[i].colour.z;
+    }
+    glUniform1i(g.lightCount, l.count);
+    glUniform3fv(g.lightDirection, Lighting::kMaxLights, dirs);
+    glUniform3fv(g.lightColour, Lighting::kMaxLights, cols);
+    glUniform3f(g.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+    glUniform1i(g.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    bool skyDrawn = false;
+    for (const Batch& b : batches_) {
+        if (b.transparent && !skyDrawn) {
+            // The opaque meshes are in: the sky fills what they left, then the
+            // see-through ones go over both.
+            drawSky(view);
+            skyDrawn = true;
+            glUseProgram(g.mesh);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+        }
+        if (b.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        // The view mirrors z, so a face toward the camera winds clockwise on the screen;
+        // a mirrored object (a negative scale) turns that round once more.
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glUniform1i(g.unlit, b.unlit);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        const Gl::Shape& s = g.shapes[b.shape];
+        glBindVertexArray(s.vao);
+        pointInstances(g.instances, sizeof(Instance), b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+        ++stats_.drawCalls;
+        stats_.instances += int(b.count);
+    }
+    if (!skyDrawn) drawSky(view);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawUnlitBoxes(std::span<const Mat4> models, Colour colour, const View& view) {
+    Gl& g = *gl_;
+    clearView(view, {0.2f, 0.2f, 0.25f, 1});
+    ordered_.clear();
+    for (const Mat4& m : models) {
+        Instance in{};
+        std::memcpy(in.model, m.m, sizeof in.model);
+        in.colour[0] = colour.r, in.colour[1] = colour.g, in.colour[2] = colour.b, in.colour[3] = colour.a;
+        in.tiling[0] = in.tiling[1] = 1;
+        ordered_.push_back(in);
+    }
+    const size_t bytes = ordered_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+    g.instanceCapacity = std::max(bytes, g.instanceCapacity);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), ordered_.data());
+    const Mat4 vp = view.projection * view.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glUseProgram(g.mesh);
+    glUniformMatrix4fv(g.viewProjection, 1, GL_FALSE, vp.m);
+    glUniform1i(g.unlit, 1);
+    glUniform1i(g.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    const Gl::Shape& s = g.shapes[size_t(UnitShape::Box)];
+    glBindVertexArray(s.vao);
+    pointInstances(g.instances, sizeof(Instance), 0);
+    glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(models.size()));
+    stats_ = {1, int(models.size())};
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace ph

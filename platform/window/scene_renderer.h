@@ -1,0 +1,79 @@
+#pragma once
+// Draws the scene for each camera view: the sky box, then every mesh of the RenderList
+// lit by its lights, in instanced batches (one draw per shape, texture and kind), opaque
+// ones first, then those whose colour is see-through. Allocation-free per frame once
+// its lists have grown to the scene.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/window/mat4.h"
+
+namespace ph {
+
+class TextureCache;
+class World;
+
+// One camera's view into the drawable.
+struct View {
+    Mat4 view, projection;
+    int x = 0, y = 0, width = 1, height = 1;  // px of the drawable from its bottom left
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // With the context current. False with `error` when a shader does not build.
+    bool init(std::string& error);
+
+    // Once a frame: gathers the meshes, their materials and the lights.
+    void prepare(World& world, TextureCache& textures);
+    // The prepared frame as `view` sees it, into its rectangle (cleared first).
+    void draw(const View& view);
+
+    // The benchmark's yardstick: `models` as one unlit instanced draw of the unit box,
+    // one colour, no texture, no light; into `view` (cleared first, no sky).
+    void drawUnlitBoxes(std::span<const Mat4> models, Colour colour, const View& view);
+
+    struct Stats {
+        int drawCalls = 0;  // in the last draw()
+        int instances = 0;  // shape parts drawn
+    };
+    Stats stats() const { return stats_; }
+
+private:
+    struct Gl;
+    struct Instance {
+        float model[16];
+        float colour[4];
+        float tiling[2];
+        float pad[2];
+    };
+    struct Entry {
+        uint64_t key;     // batch: transparent, unit shape, mirrored, unlit, texture
+        uint32_t index;   // into gathered_
+    };
+    struct Batch {
+        uint64_t key;
+        uint32_t texture;
+        uint8_t shape;
+        bool unlit, mirrored, transparent;
+        uint32_t first, count;  // instances in the buffer
+    };
+    void drawSky(const View& view);
+
+    std::unique_ptr<Gl> gl_;
+    std::vector<Instance> gathered_, ordered_;
+    std::vector<Entry> entries_;
+    std::vector<Batch> batches_;
+    Stats stats_;
+};
+
+}  // namespace ph

@@ -1,0 +1,40 @@
+#pragma once
+// Draws the UI over the scene through Dear ImGui's draw lists: first the GUI pass's
+// texture draws (the reticle), then the canvases in their order (images with their
+// sprite, colour and fill; labels in the DejaVu font, or a label's own font; buttons as
+// clean rounded keys that darken while held and fade while they cannot be pressed), so
+// a panel covers the reticle and the test ads' canvas, sorted above all the others,
+// covers everything. ImGui is used for its draw lists and font atlas only: no ImGui
+// windows, and the game's input never goes through it.
+#include <memory>
+#include <string>
+
+#include "platform/core/screen.h"
+
+namespace ph {
+
+class TextureCache;
+class World;
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // With the context current; `fontFile` is the default font (DejaVu Sans). False with
+    // `error` when the font or a shader fails.
+    bool init(const std::string& fontFile, std::string& error);
+    // Draws the frame's UI over what is in the drawable (`screen` px).
+    void draw(World& world, Screen screen, TextureCache& textures, float dt);
+
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace ph

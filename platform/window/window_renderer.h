@@ -1,0 +1,37 @@
+#pragma once
+// One frame's picture: the scene for every camera's view, then the UI over it; what no
+// camera covers is black (a scene of menus alone needs no camera). The window's run
+// calls it at the render step; the benchmark calls it directly.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/screen.h"
+#include "platform/window/scene_renderer.h"
+#include "platform/window/texture_cache.h"
+#include "platform/window/ui_renderer.h"
+
+namespace ph {
+
+class Camera;
+class World;
+
+class WindowRenderer {
+public:
+    // With the context current. False with `error` when a shader or the font fails.
+    bool init(const std::string& fontFile, std::string& error);
+    // Draws `world` into the drawable of `screen` px; the caller swaps.
+    void drawFrame(World& world, Screen screen, float dt);
+
+    SceneRenderer& scene() { return scene_; }
+    int lastDrawCalls() const { return scene_.stats().drawCalls * int(views_.size()) + ui_.lastDrawCalls(); }
+
+private:
+    TextureCache textures_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    std::vector<View> views_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace ph

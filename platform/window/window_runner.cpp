@@ -1,0 +1,160 @@
+#include "platform/window/window_runner.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/app/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/window/font_files.h"
+#include "platform/window/input_mapper.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/window_renderer.h"
+
+namespace ph {
+
+namespace {
+
+constexpr int kPaceWithoutVsync = 60;  // frames a second when the game asks for no rate and the swap does not wait
+constexpr double kMinimisedFrame = 1.0 / 30;  // s: frames go on while minimised, slowly, drawing nothing
+
+// The window as the run's front end, and its render step.
+class WindowHost : public RunHost, public System {
+public:
+    WindowHost(Window& window, WindowRenderer& renderer, const WindowRunOptions& options, int64_t lastFrame)
+        : window_(window), renderer_(renderer), options_(options), lastFrame_(lastFrame) {
+        events_.reserve(64);
+    }
+
+    // --- RunHost ---------------------------------------------------------------------
+    FrameDriver frameDriver(double fps) override {
+        if (fps > 0) return FrameDriver::fixedPaced(1.0 / fps);
+        FrameDriver d = FrameDriver::measured();
+        d.setPlatformFps(window_.vsync() ? 0 : kPaceWithoutVsync);
+        return d;
+    }
+
+    void servicesReady(World& world) override {
+        world.addSystem(this);  // after every service: its render step draws what they left
+        world.setUrlOpener(openInSystemBrowser);
+        if (Audio* audio = world.service<Audio>()) audio->openDevice();  // none: silent, one log line
+    }
+
+    void input(World& world) override {
+        events_.clear();
+        window_.pollEvents(events_);
+        for (const WindowEvent& e : events_) {
+            if (e.type == WindowEvent::Type::Quit) closed_ = true;
+            if (e.type == WindowEvent::Type::Resized) world.setScreen({e.width, e.height});
+            if (e.type == WindowEvent::Type::KeyDown && e.windowKey == WindowKey::F12) shotWanted_ = true;
+        }
+        if (Input* in = world.service<Input>()) mapper_.apply(events_, *in, playerLooksWithMouse(world));
+        window_.setRelativeMouse(mapper_.lookMode());
+    }
+
+    bool keepRunning(World&) override { return !closed_; }
+
+    // --- System: step 11 ---------------------------------------------------------------
+    void render(World& world) override {
+        const bool lastShot = !options_.screenshot.empty() && int64_t(world.time().frame) == lastFrame_;
+        if (window_.minimised() && !lastShot) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kMinimisedFrame));
+            return;
+        }
+        const Screen screen = window_.drawableSize();
+        if (screen.width != world.screen().width || screen.height != world.screen().height) world.setScreen(screen);
+        renderer_.drawFrame(world, screen, world.time().unscaledDelta);
+        if (lastShot) shoot(world, options_.screenshot, screen, true);
+        if (shotWanted_) {
+            shotWanted_ = false;
+            shoot(world, nextScreenshotFile(options_.dataDir), screen, false);
+        }
+        window_.swap();
+    }
+
+    bool screenshotWritten() const { return shotWritten_; }
+    const std::string& screenshotError() const { return shotError_; }
+
+private:
+    void shoot(World& world, const std::filesystem::path& file, Screen screen, bool requested) {
+        std::string error;
+        if (writePng(readDrawable(screen), file, error)) {
+            world.log("screenshot: " + file.string());
+            if (requested) shotWritten_ = true;
+        } else {
+            world.log(error);
+            if (requested) shotError_ = error;
+        }
+    }
+
+    Window& window_;
+    WindowRenderer& renderer_;
+    const WindowRunOptions& options_;
+    int64_t lastFrame_;
+    InputMapper mapper_;
+    std::vector<WindowEvent> events_;
+    bool closed_ = false;
+    bool shotWanted_ = false;
+    bool shotWritten_ = false;
+    std::string shotError_;
+};
+
+HeadlessResult noWindow(std::string message) {
+    HeadlessResult r;
+    r.status = RunStatus::NoWindow;
+    r.message = std::move(message);
+    return r;
+}
+
+}  // namespace
+
+bool checkWindowOptions(const HeadlessOptions& run, const WindowRunOptions& window, std::string& error) {
+    if (window.screenshot.empty()) return true;
+    if (run.frames < 1) {
+        error = "--screenshot " + window.screenshot.string() + " needs --frames N (1 or more): the frame it shows";
+        return false;
+    }
+    return screenshotPathOk(window.screenshot, error);
+}
+
+HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunOptions& windowOptions) {
+    std::string error;
+    if (!checkWindowOptions(options, windowOptions, error)) {
+        HeadlessResult r;
+        r.status = RunStatus::Usage;
+        r.message = error;
+        return r;
+    }
+    std::vector<std::string> looked;
+    const std::string font = findDefaultFont(&looked);
+    if (font.empty()) {
+        std::string where;
+        for (auto& l : looked) where += (where.empty() ? "" : ", ") + l;
+        return noWindow("no DejaVu Sans font for the UI (looked for " + where + "): apt install " +
+                        kDefaultFontPackage + ", or run with --headless");
+    }
+    std::unique_ptr<Window> window = Window::open(windowOptions.window, error);
+    if (!window) return noWindow(error);
+    WindowRenderer renderer;
+    if (!renderer.init(font, error))
+        return noWindow("OpenGL 3.3 (" + window->glDescription() + ") cannot draw the game: " + error +
+                        "; update the graphics driver, or run with --headless");
+
+    options.screen = window->drawableSize();
+    WindowHost host(*window, renderer, windowOptions, options.frames);
+    options.host = &host;
+    HeadlessResult result = runHeadless(world, options);
+    world.removeSystem(&host);  // the world outlives this window
+    if (result.status == RunStatus::Ok && !windowOptions.screenshot.empty() && !host.screenshotWritten()) {
+        result.status = RunStatus::Usage;
+        result.message = host.screenshotError().empty()
+                             ? "--screenshot " + windowOptions.screenshot.string() + ": the run ended in frame " +
+                                   std::to_string(result.frames) + ", before the frame to show"
+                             : host.screenshotError();
+    }
+    return result;
+}
+
+}  // namespace ph
