@@ -41,10 +41,10 @@ constexpr ParticlePreset kPresets[] = {
      .acceleration = {0, 0.5f, 0}, .drag = 2.5f, .sizeStart = 0.7f, .sizeEnd = 1.3f,
      .colourStart = {1, 0.72f, 0.2f, 0.95f}, .colourEnd = {0.25f, 0.22f, 0.2f, 0},
      .blend = ParticleBlend::Alpha, .streak = false},
-    {.name = "LaptopShock", .rate = 45, .burst = 12, .lifeMin = 0.15f, .lifeMax = 0.4f,
-     .centre = {0, 0.05f, 0}, .extent = {0.15f, 0.02f, 0.1f}, .velocity = {0, 1, 0}, .spread = 2.5f,
-     .acceleration = {0, -9.81f, 0}, .drag = 0.5f, .sizeStart = 0.07f, .sizeEnd = 0.02f,
-     .colourStart = {0.7f, 0.85f, 1, 1}, .colourEnd = {1, 1, 1, 0},
+    {.name = "LaptopShock", .rate = 60, .burst = 12, .lifeMin = 0.15f, .lifeMax = 0.4f,
+     .centre = {0, 0.05f, 0}, .extent = {0.15f, 0.02f, 0.1f}, .velocity = {0, 1, 0}, .spread = 3,
+     .acceleration = {0, -9.81f, 0}, .drag = 0.5f, .sizeStart = 0.1f, .sizeEnd = 0.03f,
+     .colourStart = {0.75f, 0.9f, 1, 1}, .colourEnd = {1, 1, 1, 0},
      .blend = ParticleBlend::Additive, .streak = true},
 };
 
