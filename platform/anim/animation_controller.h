@@ -31,13 +31,14 @@
 #include "platform/anim/anim_assets.h"
 #include "platform/anim/pose.h"
 #include "platform/core/component.h"
+#include "platform/core/pose_source.h"
 
 namespace ph {
 
 class Anim;
 class ClassCheck;
 
-class AnimationController : public Component {
+class AnimationController : public Component, public PoseSource {
 public:
     // --- scene-set ---------------------------------------------------------
     AnimationControllerRef controller;  // required: a .controller.json
@@ -61,6 +62,8 @@ public:
     bool isInTransition(int layer) const;
     // The state playing, and during a blend the state it blends into; "" while disabled.
     const std::string& stateName() const;
+    // A Figure on the object takes its pose from the state's name.
+    const std::string& poseName() const override { return stateName(); }
     // s since that state began.
     double stateTime() const;
 

@@ -20,6 +20,7 @@
 #include "platform/anim/anim_assets.h"
 #include "platform/anim/pose.h"
 #include "platform/core/component.h"
+#include "platform/core/pose_source.h"
 
 namespace ph {
 
@@ -40,7 +41,7 @@ struct PlayerClip {
     ClipPath path;
 };
 
-class ClipPlayer : public Component {
+class ClipPlayer : public Component, public PoseSource {
 public:
     // --- scene-set ---------------------------------------------------------
     std::vector<PlayerClip> clips;
@@ -56,6 +57,8 @@ public:
     // --- reading -----------------------------------------------------------
     // The clip playing, or last played; "" before the first Play.
     const std::string& currentClip() const { return currentName_; }
+    // A Figure on the object takes its pose from the clip's name.
+    const std::string& poseName() const override { return currentName_; }
     // The clip has not reached its end (one that loops never does), or its path still walks.
     bool playing() const { return current_ >= 0 && (!ended_ || walking_); }
     double time() const { return time_; }  // s since the current clip began, up to its length

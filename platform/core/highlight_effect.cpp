@@ -1,5 +1,38 @@
 #include "platform/core/highlight_effect.h"
 
+#include <algorithm>
+
+#include "platform/core/world.h"
+
 namespace ph {
+
 PH_COMPONENT(HighlightEffect, PH_FIELD(colour), PH_FIELD(width));
+
+namespace {
+
+// Those enabled on active objects, of every world, in creation order: a handful.
+std::vector<HighlightEffect*>& liveHighlights() {
+    static std::vector<HighlightEffect*> live;
+    return live;
+}
+
+}  // namespace
+
+void HighlightEffect::onEnable() {
+    auto& live = liveHighlights();
+    live.insert(std::upper_bound(live.begin(), live.end(), this,
+                                 [](const HighlightEffect* a, const HighlightEffect* b) {
+                                     return a->creationOrder() < b->creationOrder();
+                                 }),
+                this);
+}
+
+void HighlightEffect::onDisable() { std::erase(liveHighlights(), this); }
+
+void HighlightEffect::drawnIn(const World& world, std::vector<HighlightEffect*>& out) {
+    out.clear();
+    for (HighlightEffect* h : liveHighlights())
+        if (&h->world() == &world) out.push_back(h);
+}
+
 }  // namespace ph

@@ -1,8 +1,9 @@
 #pragma once
 // Platform services: the parts of the engine that take part in every frame beside the
 // components (physics, navigation, animation, UI, audio, input, ads, the window). Each
-// lives in its own target under platform/<name>/; the core knows none of them. The one
-// exception is the tween (core/tween.h), which needs no library.
+// lives in its own target under platform/<name>/; the core knows none of them. The
+// exceptions are the tween (core/tween.h) and the effects (core/effects.h: particles
+// and figures), which need no library.
 //
 // A service is a System with a registration line beside its class:
 //
@@ -69,8 +70,10 @@ public:
 
 // The fixed order in which installServices makes the services and the world calls
 // their hooks. Two services with the same key go by class name. Tween (core/tween.h)
-// comes after Anim: in the motion step, tweens move last.
-enum class ServiceOrder : uint8_t { Physics, Nav, Anim, Tween, Ui, Audio, Input, Ads, Window };
+// comes after Anim: in the motion step, tweens move last. Effects (core/effects.h) come
+// after them: particles start where their objects have moved to, and a figure reads
+// the state its controller has just taken.
+enum class ServiceOrder : uint8_t { Physics, Nav, Anim, Tween, Effects, Ui, Audio, Input, Ads, Window };
 
 // A service's identity for World::service<T>(): one address per class.
 using ServiceKey = const void*;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/effects.h"
+#include "platform/core/highlight_effect.h"
 #include "platform/core/world.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/render_list.h"
@@ -69,6 +71,37 @@ void main() {
 }
 )";
 
+// The outline's two passes: the shape as it is (uWidth 0) for the stencil, then pushed
+// out on the screen by uWidth px, each vertex away from its unit shape's centre.
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+uniform vec2 uViewport;
+uniform float uWidth;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 c = uViewProjection * (model * vec4(aPosition, 1.0));
+    if (uWidth > 0.0) {
+        vec3 outward = dot(aPosition, aPosition) > 1e-10 ? normalize(aPosition) : vec3(0.0, 1.0, 0.0);
+        vec4 further = uViewProjection * (model * vec4(aPosition + outward * 0.05, 1.0));
+        vec2 d = (further.xy / further.w - c.xy / c.w) * uViewport;
+        if (c.w > 0.0 && further.w > 0.0 && dot(d, d) > 1e-12)
+            c.xy += normalize(d) * (2.0 * uWidth / uViewport) * c.w;
+    }
+    gl_Position = c;
+}
+)";
+
+const char* kOutlineFragment = R"(#version 330 core
+uniform vec4 uColour;
+out vec4 fragColour;
+void main() { fragColour = uColour; }
+)";
+
 // A triangle over the whole viewport at the far plane, drawn after the opaque meshes so
 // only the pixels they leave get shaded. The ray through each corner comes from the
 // inverse view-projection; a perspective view's rays are linear across the screen, so
@@ -126,7 +159,8 @@ uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, 
 }  // namespace
 
 struct SceneRenderer::Gl {
-    GLuint mesh = 0, sky = 0;
+    GLuint mesh = 0, sky = 0, outline = 0;
+    GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
     GLint skyInverse = -1, skyTint = -1, skyTextured = -1, skyTexture = -1;
@@ -155,6 +189,7 @@ struct SceneRenderer::Gl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteProgram(mesh);
         glDeleteProgram(sky);
+        glDeleteProgram(outline);
     }
 };
 
@@ -166,7 +201,12 @@ bool SceneRenderer::init(std::string& error) {
     Gl& g = *gl_;
     g.mesh = gl::program(kMeshVertex, kMeshFragment, "mesh", error);
     g.sky = g.mesh ? gl::program(kSkyVertex, kSkyFragment, "sky", error) : 0;
-    if (!g.mesh || !g.sky) return false;
+    g.outline = g.sky ? gl::program(kOutlineVertex, kOutlineFragment, "outline", error) : 0;
+    if (!g.mesh || !g.sky || !g.outline) return false;
+    g.outlineViewProjection = glGetUniformLocation(g.outline, "uViewProjection");
+    g.outlineViewport = glGetUniformLocation(g.outline, "uViewport");
+    g.outlineWidth = glGetUniformLocation(g.outline, "uWidth");
+    g.outlineColour = glGetUniformLocation(g.outline, "uColour");
     g.viewProjection = glGetUniformLocation(g.mesh, "uViewProjection");
     g.unlit = glGetUniformLocation(g.mesh, "uUnlit");
     g.lightCount = glGetUniformLocation(g.mesh, "uLightCount");
@@ -204,6 +244,10 @@ bool SceneRenderer::init(std::string& error) {
     ordered_.reserve(512);
     entries_.reserve(512);
     batches_.reserve(64);
+    outlineRuns_.reserve(32);
+    outlines_.reserve(8);
+    highlights_.reserve(8);
+    outlineMeshes_.reserve(64);
     return true;
 }
 
@@ -223,38 +267,107 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
         g.skyColour = sky.colour;
         if (sky.mainTexture) g.skyTextureId = textures.get(sky.mainTexture.get());
     }
-    if (!list) return;
-
     // One material looked up once a frame, however many meshes share it.
     const Asset* lastMaterial = nullptr;
     MaterialData material;
-    for (const Mesh* m : list->meshes()) {
+    for (const Mesh* m : list ? list->meshes() : std::span<Mesh* const>()) {
         if (m->material.get() != lastMaterial || !lastMaterial) {
             lastMaterial = m->material.get();
             material = settings ? settings->material(m->material) : materialDefaults(m->material.get());
         }
         const Object& o = m->object();
         const Vec3 scale = o.lossyScale();
-        const Mat4 world = Mat4::trs(o.position(), o.rotation(), scale);
-        const bool mirrored = scale.x * scale.y * scale.z < 0;
         const Colour c{material.colour.r * m->colour.r, material.colour.g * m->colour.g,
                        material.colour.b * m->colour.b, material.colour.a * m->colour.a};
-        const bool transparent = c.a < 0.999f;
-        const uint32_t texture = textures.get(material.mainTexture.get());
-        const ShapeParts parts = partsOf(*m);
-        for (int i = 0; i < parts.count; ++i) {
-            const ShapePart& p = parts.parts[i];
-            Instance in;
-            const Mat4 model = world * Mat4::trs(p.offset, Quat::identity(), p.scale);
-            std::memcpy(in.model, model.m, sizeof in.model);
-            in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
-            in.tiling[0] = m->tiling.x, in.tiling[1] = m->tiling.y;
-            in.pad[0] = in.pad[1] = 0;
-            entries_.push_back({batchKey(transparent, p.shape, mirrored, m->unlit, texture), uint32_t(gathered_.size())});
-            gathered_.push_back(in);
+        gather(Mat4::trs(o.position(), o.rotation(), scale), partsOf(*m), c, m->tiling, m->unlit,
+               textures.get(material.mainTexture.get()), scale.x * scale.y * scale.z < 0);
+    }
+    gatherFigures(world);
+    order();
+    gatherOutlines(world);
+    upload();
+}
+
+void SceneRenderer::gather(const Mat4& world, const ShapeParts& parts, Colour c, Vec2 tiling, bool unlit,
+                           uint32_t texture, bool mirrored) {
+    const bool transparent = c.a < 0.999f;
+    for (int i = 0; i < parts.count; ++i) {
+        const ShapePart& p = parts.parts[i];
+        Instance in;
+        const Mat4 model = world * Mat4::trs(p.offset, Quat::identity(), p.scale);
+        std::memcpy(in.model, model.m, sizeof in.model);
+        in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
+        in.tiling[0] = tiling.x, in.tiling[1] = tiling.y;
+        in.pad[0] = in.pad[1] = 0;
+        entries_.push_back({batchKey(transparent, p.shape, mirrored, unlit, texture), uint32_t(gathered_.size())});
+        gathered_.push_back(in);
+    }
+}
+
+void SceneRenderer::gatherFigures(World& world) {
+    const Effects* effects = world.service<Effects>();
+    if (!effects) return;
+    const auto infos = figureParts();
+    for (const Ref<Figure>& ref : effects->figures()) {
+        const Figure* f = ref.get();
+        if (!f || !f->isActiveAndEnabled()) continue;
+        f->worldParts(figureParts_);
+        for (size_t i = 0; i < figureParts_.size(); ++i) {
+            if (!f->partVisible(int(i))) continue;
+            const Figure::WorldPart& at = figureParts_[i];
+            gather(Mat4::trs(at.position, at.rotation, at.scale), partsOf(infos[i]), f->partColour(int(i)), {1, 1},
+                   false, gl_->white, at.scale.x * at.scale.y * at.scale.z < 0);
         }
     }
+}
 
+namespace {
+
+bool isAtOrBelow(const Object& o, const Object& top) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p == &top) return true;
+    return false;
+}
+
+}  // namespace
+
+void SceneRenderer::gatherOutlines(World& world) {
+    outlines_.clear();
+    outlineRuns_.clear();
+    HighlightEffect::drawnIn(world, highlights_);
+    const RenderList* list = world.service<RenderList>();
+    if (!list) return;
+    for (const HighlightEffect* h : highlights_) {
+        outlineMeshes_.clear();
+        for (const Mesh* m : list->meshes())
+            if (isAtOrBelow(m->object(), h->object())) outlineMeshes_.push_back(m);
+        if (outlineMeshes_.empty()) continue;
+        Outline o{h->colour, h->width, uint32_t(outlineRuns_.size()), 0};
+        // One run per unit shape, its instances after the batches' in the buffer.
+        for (uint8_t shape = 0; shape < uint8_t(UnitShape::Count); ++shape) {
+            const uint32_t first = uint32_t(ordered_.size());
+            for (const Mesh* m : outlineMeshes_) {
+                const Object& ob = m->object();
+                const Mat4 world = Mat4::trs(ob.position(), ob.rotation(), ob.lossyScale());
+                const ShapeParts parts = partsOf(*m);
+                for (int i = 0; i < parts.count; ++i) {
+                    if (uint8_t(parts.parts[i].shape) != shape) continue;
+                    Instance in{};
+                    const Mat4 model = world * Mat4::trs(parts.parts[i].offset, Quat::identity(), parts.parts[i].scale);
+                    std::memcpy(in.model, model.m, sizeof in.model);
+                    ordered_.push_back(in);
+                }
+            }
+            const uint32_t count = uint32_t(ordered_.size()) - first;
+            if (count == 0) continue;
+            outlineRuns_.push_back({first, count, shape});
+            ++o.runCount;
+        }
+        outlines_.push_back(o);
+    }
+}
+
+void SceneRenderer::order() {
     // Batches: runs of one key, in key order (opaque first), their instances laid out
     // one after the other in the buffer.
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
@@ -270,6 +383,10 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
         ordered_.push_back(gathered_[e.index]);
         ++batches_.back().count;
     }
+}
+
+void SceneRenderer::upload() {
+    Gl& g = *gl_;
     const size_t bytes = ordered_.size() * sizeof(Instance);
     glBindBuffer(GL_ARRAY_BUFFER, g.instances);
     if (bytes > g.instanceCapacity) {
@@ -389,6 +506,60 @@ void SceneRenderer::draw(const View& view) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawOutlines(const View& view) {
+    if (outlines_.empty()) return;
+    Gl& g = *gl_;
+    const Mat4 vp = view.projection * view.view;
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    // Over everything: the whole silhouette, whatever stands in front of it.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glUseProgram(g.outline);
+    glUniformMatrix4fv(g.outlineViewProjection, 1, GL_FALSE, vp.m);
+    glUniform2f(g.outlineViewport, float(view.width), float(view.height));
+    auto drawRuns = [&](const Outline& o) {
+        for (uint32_t r = o.firstRun; r < o.firstRun + o.runCount; ++r) {
+            const OutlineRun& run = outlineRuns_[r];
+            const Gl::Shape& s = g.shapes[run.shape];
+            glBindVertexArray(s.vao);
+            pointInstances(g.instances, sizeof(Instance), run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(run.count));
+            ++stats_.drawCalls;
+        }
+    };
+    for (const Outline& o : outlines_) {
+        // 1. the object's own silhouette into the stencil, nothing on the screen
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glUniform1f(g.outlineWidth, 0);
+        drawRuns(o);
+        // 2. its shapes widened on the screen by the outline's width, outside that
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glUniform1f(g.outlineWidth, o.width);
+        glUniform4f(g.outlineColour, o.colour.r, o.colour.g, o.colour.b, o.colour.a);
+        if (o.colour.a < 0.999f) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        drawRuns(o);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 // Draws the scene for each camera view: the sky box, then every mesh of the RenderList
-// lit by its lights, in instanced batches (one draw per shape, texture and kind), opaque
+// and every part of each teacher figure (core/figure.h) lit by the lights, in instanced batches (one draw per shape, texture and kind), opaque
 // ones first, then those whose colour is see-through. Allocation-free per frame once
 // its lists have grown to the scene.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/figure.h"
 #include "platform/core/math.h"
 #include "platform/window/mat4.h"
 
 namespace ph {
 
+class HighlightEffect;
+class Mesh;
 class TextureCache;
+struct ShapeParts;
 class World;
 
 // One camera's view into the drawable.
@@ -37,6 +42,9 @@ public:
     void prepare(World& world, TextureCache& textures);
     // The prepared frame as `view` sees it, into its rectangle (cleared first).
     void draw(const View& view);
+    // The outline of every highlight effect drawn now (core/highlight_effect.h) round
+    // its object's meshes, over what `view` shows: last, over the particles too.
+    void drawOutlines(const View& view);
 
     // The benchmark's yardstick: `models` as one unlit instanced draw of the unit box,
     // one colour, no texture, no light; into `view` (cleared first, no sky).
@@ -68,11 +76,35 @@ private:
         uint32_t first, count;  // instances in the buffer
     };
     void drawSky(const View& view);
+    // One drawn thing's shape parts as instances, under its world matrix.
+    void gather(const Mat4& world, const ShapeParts& parts, Colour colour, Vec2 tiling, bool unlit, uint32_t texture,
+                bool mirrored);
+    // The parts of every figure enabled on an active object, lit, untextured.
+    void gatherFigures(World& world);
+    // Sorts what was gathered into batches.
+    void order();
+    // The meshes of each highlight effect drawn now, after the batches in the buffer.
+    void gatherOutlines(World& world);
+    void upload();
 
     std::unique_ptr<Gl> gl_;
     std::vector<Instance> gathered_, ordered_;
     std::vector<Entry> entries_;
     std::vector<Batch> batches_;
+    std::array<Figure::WorldPart, kFigurePartCount> figureParts_;  // scratch
+    struct OutlineRun {
+        uint32_t first, count;  // instances in the buffer
+        uint8_t shape;
+    };
+    struct Outline {
+        Colour colour;
+        float width;  // px
+        uint32_t firstRun, runCount;
+    };
+    std::vector<OutlineRun> outlineRuns_;
+    std::vector<Outline> outlines_;
+    std::vector<HighlightEffect*> highlights_;  // scratch
+    std::vector<const Mesh*> outlineMeshes_;    // scratch
     Stats stats_;
 };
 

@@ -123,16 +123,18 @@ ShapeGeometry makeShape(UnitShape shape, int segments, int rings) {
     return std::move(b.g);
 }
 
-ShapeParts partsOf(const Mesh& mesh) {
+ShapeParts partsOf(const Mesh& mesh) { return partsOf(mesh.shape, mesh.size, mesh.radius, mesh.height); }
+
+ShapeParts partsOf(MeshShape shape, Vec3 size, float radius, float height) {
     ShapeParts p;
-    const float d = 2 * mesh.radius;
-    switch (mesh.shape) {
-        case MeshShape::Box: p.parts[p.count++] = {UnitShape::Box, {}, mesh.size}; break;
-        case MeshShape::Plane: p.parts[p.count++] = {UnitShape::Plane, {}, {mesh.size.x, 1, mesh.size.z}}; break;
+    const float d = 2 * radius;
+    switch (shape) {
+        case MeshShape::Box: p.parts[p.count++] = {UnitShape::Box, {}, size}; break;
+        case MeshShape::Plane: p.parts[p.count++] = {UnitShape::Plane, {}, {size.x, 1, size.z}}; break;
         case MeshShape::Sphere: p.parts[p.count++] = {UnitShape::Sphere, {}, {d, d, d}}; break;
-        case MeshShape::Cylinder: p.parts[p.count++] = {UnitShape::Cylinder, {}, {d, mesh.height, d}}; break;
+        case MeshShape::Cylinder: p.parts[p.count++] = {UnitShape::Cylinder, {}, {d, height, d}}; break;
         case MeshShape::Capsule: {
-            const float body = std::max(0.0f, mesh.height - d);  // m between the caps' centres
+            const float body = std::max(0.0f, height - d);  // m between the caps' centres
             if (body > 0) p.parts[p.count++] = {UnitShape::Cylinder, {}, {d, body, d}};
             p.parts[p.count++] = {UnitShape::TopHalfSphere, {0, body / 2, 0}, {d, d, d}};
             p.parts[p.count++] = {UnitShape::BottomHalfSphere, {0, -body / 2, 0}, {d, d, d}};
@@ -140,6 +142,16 @@ ShapeParts partsOf(const Mesh& mesh) {
         }
     }
     return p;
+}
+
+ShapeParts partsOf(const FigurePartInfo& part) {
+    const float r = part.size.x / 2;
+    switch (part.shape) {
+        case FigureShape::Box: return partsOf(MeshShape::Box, part.size, r, part.size.y);
+        case FigureShape::Sphere: return partsOf(MeshShape::Sphere, part.size, r, part.size.y);
+        case FigureShape::Capsule: return partsOf(MeshShape::Capsule, part.size, r, part.size.y);
+    }
+    return {};
 }
 
 }  // namespace ph

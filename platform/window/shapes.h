@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/figure_pose.h"
 #include "platform/core/math.h"
 #include "platform/ui/mesh.h"
 
@@ -42,5 +43,9 @@ struct ShapeParts {
     int count = 0;
 };
 ShapeParts partsOf(const Mesh& mesh);
+// The same for a shape of these sizes (m): a mesh's fields.
+ShapeParts partsOf(MeshShape shape, Vec3 size, float radius, float height);
+// A part of the teacher figure (figure_pose.h) as the mesh shape it is.
+ShapeParts partsOf(const FigurePartInfo& part);
 
 }  // namespace ph

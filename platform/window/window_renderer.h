@@ -1,5 +1,6 @@
 #pragma once
-// One frame's picture: the scene for every camera's view, then the UI over it; what no
+// One frame's picture: for every camera's view the scene, its particles and the
+// highlight outlines, then the UI over it all; what no
 // camera covers is black (a scene of menus alone needs no camera). The window's run
 // calls it at the render step; the benchmark calls it directly.
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/screen.h"
+#include "platform/window/particle_renderer.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/texture_cache.h"
 #include "platform/window/ui_renderer.h"
@@ -24,11 +26,15 @@ public:
     void drawFrame(World& world, Screen screen, float dt);
 
     SceneRenderer& scene() { return scene_; }
-    int lastDrawCalls() const { return scene_.stats().drawCalls * int(views_.size()) + ui_.lastDrawCalls(); }
+    ParticleRenderer& particles() { return particles_; }
+    int lastDrawCalls() const {
+        return (scene_.stats().drawCalls + particles_.drawCalls()) * int(views_.size()) + ui_.lastDrawCalls();
+    }
 
 private:
     TextureCache textures_;
     SceneRenderer scene_;
+    ParticleRenderer particles_;
     UiRenderer ui_;
     std::vector<View> views_;
     std::vector<Camera*> cameras_;

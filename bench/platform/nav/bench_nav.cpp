@@ -13,14 +13,13 @@
 #include <Recast.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/allocations.h"
 #include "platform/physics/box_collider.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_agent.h"
@@ -29,25 +28,7 @@
 
 using namespace ph;
 
-// Counts heap allocations, so the agents' benchmark can show its step makes none.
-// (GCC cannot see that every new of this program comes from here.)
-static size_t gAllocations = 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static void* counted(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t n) { return counted(n); }
-void* operator new[](size_t n) { return counted(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return ++gAllocations, std::malloc(n ? n : 1); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return ++gAllocations, std::malloc(n ? n : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using ph::bench::gAllocations;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // swapped before the next: 400 lit, textured boxes with the HUD canvas, drawn by the
 // renderer as the game is; and, in the same run, the same 400 boxes as one unlit
 // instanced draw of one colour, the least the rasteriser can be asked for that scene.
+// The house: the same scene with two teacher figures walking and dancing in front of the
+// boxes and two particle effects (fire and steam), against the same batch.
 // Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300).
 // Needs a display: `xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_window`.
 #include <benchmark/benchmark.h>
@@ -39,8 +41,10 @@ int framesPerRun() {
 
 // 20 × 20 boxes on the floor ahead, 0.8 m each, 1.3 m apart, staggered in height; a sun;
 // the eye at 1.6 m looking a little down; the HUD: a top bar with the level's text and
-// its timer, four round buttons and a move stick at the bottom.
-std::string benchScene() {
+// its timer, four round buttons and a move stick at the bottom. With `effects`, two
+// teachers (posed by the showcase's controllers) and a fire and a steaming bath among
+// the front boxes.
+std::string benchScene(bool effects) {
     std::string s = R"({ "objects": [
       { "name": "Eye", "tag": "MainCamera", "position": [0, 4, -3], "rotation": [18, 0, 0],
         "components": [ { "type": "Camera", "near": 0.1 } ] },
@@ -61,6 +65,14 @@ std::string benchScene() {
                   "colour": [1, 1, 1, 1], "alignment": "MiddleLeft" } ] },
             { "name": "Timer", "components": [ { "type": "UIRect", "anchorMin": [0.7, 0], "anchorMax": [1, 1], "size": [0, 0] },
                 { "type": "Label", "text": "01:45", "fontSize": 64, "colour": [1, 0.9, 0.4, 1] } ] } ] })";
+    if (effects)
+        s += R"(,
+      { "name": "Walker", "position": [-1.5, 0, 1], "rotation": [0, 160, 0], "components": [
+          { "type": "AnimationController", "controller": "anim/showcase/Walking" }, { "type": "Figure" } ] },
+      { "name": "Dancer", "position": [1.5, 0, 1], "rotation": [0, 200, 0], "components": [
+          { "type": "AnimationController", "controller": "anim/showcase/Salsa" }, { "type": "Figure" } ] },
+      { "name": "Fire", "position": [-2.3, 0, 2.65], "components": [ { "type": "Particles", "preset": "Fire" } ] },
+      { "name": "Steam", "position": [2.9, 0, 2.65], "components": [ { "type": "Particles", "preset": "WhiteSmoke" } ] })";
     for (int i = 0; i < 4; ++i)
         s += R"(, { "name": "Button)" + std::to_string(i) + R"(", "components": [
             { "type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "size": [160, 160], "offset": [)" +
@@ -82,12 +94,12 @@ Percentiles percentiles(std::vector<double> ms) {
     return {at(0.5), at(0.95)};
 }
 
-// The window, its renderer and the bench scene, made once.
+// The window, its renderer and the two bench scenes, made once.
 struct Stage {
     std::unique_ptr<Window> window;
     WindowRenderer renderer;
     std::unique_ptr<Content> content;
-    std::unique_ptr<World> world;
+    std::unique_ptr<World> boxes, house;
     std::string error;
 
     static Stage& get() {
@@ -104,16 +116,22 @@ struct Stage {
         }
         std::vector<std::string> errors;
         content = Content::open(PH_CONTENT_DIR, errors);
-        content->addScene("Bench", benchScene());
-        world = std::make_unique<World>();
+        content->addScene("Bench", benchScene(false));
+        content->addScene("House", benchScene(true));
+        boxes = load("Bench");
+        house = boxes ? load("House") : nullptr;
+        if (!house) window.reset();
+    }
+    std::unique_ptr<World> load(const char* scene) {
+        auto world = std::make_unique<World>();
         world->setLogToStderr(false);
         world->setScreen(window->drawableSize());
         installServices(*world);
         world->setSceneSource(content.get());
-        if (!world->loadSceneNow(content->sceneIndex("Bench"), errors)) {
-            error = errors.empty() ? "the bench scene does not load" : errors.front();
-            window.reset();
-        }
+        std::vector<std::string> errors;
+        if (world->loadSceneNow(content->sceneIndex(scene), errors)) return world;
+        error = errors.empty() ? std::string("the scene ") + scene + " does not load" : errors.front();
+        return nullptr;
     }
 };
 
@@ -132,46 +150,72 @@ std::vector<double> timeFrames(Stage& s, int n, F&& frame) {
     return ms;
 }
 
-void BM_LitBoxesAgainstTheBatch(benchmark::State& state) {
+// `world` as the game draws it, then its boxes as the batch, each for a run of frames.
+// PH_BENCH_SHOT=FILE.png writes a picture of it, the house's as FILE-house.png.
+void againstTheBatch(benchmark::State& state, World& world, const std::string& shotSuffix) {
     Stage& s = Stage::get();
-    if (!s.window) {
-        state.SkipWithError(("no window to draw in: " + s.error).c_str());
-        return;
-    }
     const int n = framesPerRun();
     const Screen screen = s.window->drawableSize();
     // The batch draws what the scene's camera sees: the same matrices, one colour.
     std::vector<Mat4> models;
     std::vector<Camera*> cameras;
     std::vector<View> views;
-    for (Mesh* m : s.world->service<RenderList>()->meshes()) {
+    for (Mesh* m : world.service<RenderList>()->meshes()) {
         const Object& o = m->object();
         models.push_back(Mat4::trs(o.position(), o.rotation(), o.lossyScale()) * Mat4::scale(m->size));
     }
-    collectViews(*s.world, screen, views, cameras);
+    collectViews(world, screen, views, cameras);
     Percentiles lit, batch;
+    int drawCalls = 0;
     for (auto _ : state) {
         lit = percentiles(timeFrames(s, n, [&] {
-            s.world->step(1.0 / 60);
-            s.renderer.drawFrame(*s.world, screen, 1.0f / 60);
+            world.step(1.0 / 60);
+            s.renderer.drawFrame(world, screen, 1.0f / 60);
         }));
+        drawCalls = s.renderer.lastDrawCalls();  // of a lit frame, before the batch's run
         batch = percentiles(timeFrames(s, n, [&] { s.renderer.scene().drawUnlitBoxes(models, {0.8f, 0.7f, 0.6f, 1}, views[0]); }));
     }
     state.counters["boxes"] = double(models.size());
+    state.counters["objects"] = double(world.objectCount());
     state.counters["lit_median_ms"] = lit.median;
     state.counters["lit_p95_ms"] = lit.p95;
     state.counters["batch_median_ms"] = batch.median;
     state.counters["batch_p95_ms"] = batch.p95;
     state.counters["ratio"] = batch.median > 0 ? lit.median / batch.median : 0;
-    state.counters["draw_calls"] = s.renderer.lastDrawCalls();
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["particles"] = s.renderer.particles().particles();
     state.SetLabel(s.window->glDescription());
     if (const char* shot = std::getenv("PH_BENCH_SHOT")) {
-        s.renderer.drawFrame(*s.world, screen, 1.0f / 60);
+        s.renderer.drawFrame(world, screen, 1.0f / 60);
         std::string error;
-        writePng(readDrawable(screen), shot, error);
+        std::string file = shot;
+        const size_t dot = file.rfind(".png");
+        file.insert(dot == std::string::npos ? file.size() : dot, shotSuffix);
+        writePng(readDrawable(screen), file, error);
     }
 }
+
+void BM_LitBoxesAgainstTheBatch(benchmark::State& state) {
+    Stage& s = Stage::get();
+    if (!s.window) {
+        state.SkipWithError(("no window to draw in: " + s.error).c_str());
+        return;
+    }
+    againstTheBatch(state, *s.boxes, "");
+}
 BENCHMARK(BM_LitBoxesAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HouseWithFiguresAndEffectsAgainstTheBatch(benchmark::State& state) {
+    Stage& s = Stage::get();
+    if (!s.window) {
+        state.SkipWithError(("no window to draw in: " + s.error).c_str());
+        return;
+    }
+    // A few seconds in, so the fire and the steam are at their full count.
+    for (int i = 0; i < 180; ++i) s.house->step(1.0 / 60);
+    againstTheBatch(state, *s.house, "-house");
+}
+BENCHMARK(BM_HouseWithFiguresAndEffectsAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
