@@ -191,7 +191,7 @@ TEST(LevelController, HomeReachesTheMenuWhichRestoresTheTimeScale) {
 }
 
 // Each level's start point, or the scene's position for the levels that have none;
-// day below 10, night with hail from 10.
+// day below 10, night with falling hail from 10.
 TEST(LevelController, StartPointAndDayOrNightByLevel) {
     for (int level : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40}) {
         Vec3 p{0, 1, 0};  // where the scene puts the player
@@ -204,7 +204,10 @@ TEST(LevelController, StartPointAndDayOrNightByLevel) {
                                            expect("render.skybox", night ? R"("materials/NightSky")" : R"("materials/DaySky")") +
                                            expect("RunTimeChanges.Grass.texture", night ? R"("textures/GrassNight")" : R"("textures/GrassDay")") +
                                            expect("RunTimeChanges.Border.texture", night ? R"("textures/BorderNight")" : R"("textures/BorderDay")") +
-                                           expect("RunTimeChanges.Track3.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")"));
+                                           expect("RunTimeChanges.Track3.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
+                                           // the hail falls at night only
+                                           (night ? R"({"until": "Particles@Environment/Hail.live", "timeout": 2},)"
+                                                  : R"({"frames": 30},)" + expect("Particles@Environment/Hail.live", "0")));
         EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
     }
 }
