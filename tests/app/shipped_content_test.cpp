@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/placeholder_sign.h"
+#include "frontend/ui.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 
@@ -24,21 +24,21 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 }  // namespace
 
-TEST(SceneContent, TheShippedContentChecksCleanAndBuildsThePlaceholder) {
+TEST(SceneContent, TheShippedContentChecksCleanAndBuildsTheMenu) {
     std::vector<std::string> errors;
     auto content = Content::open(PH_CONTENT_DIR, errors);
     EXPECT_TRUE(errors.empty()) << joined(errors);
     EXPECT_TRUE(content->checkAll().empty()) << joined(content->checkAll());
     ASSERT_GE(content->sceneCount(), 1);
-    EXPECT_EQ(content->sceneName(0), "Placeholder");
+    EXPECT_EQ(content->sceneName(0), "GUI");
 
     World world;
     world.setLogToStderr(false);
     world.setSceneSource(content.get());
     ASSERT_TRUE(world.loadSceneNow(0, errors)) << joined(errors);
-    auto* sign = world.findComponent<PlaceholderSign>();
-    ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->lamp.get(), world.find("Sign/Lamp"));
+    auto* menu = world.findComponent<UI>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->PrivacyPanel.get(), world.find("Canvas/PrivacyPanel"));
 }
 
 TEST(SceneContent, ABrokenCopyOfTheShippedContentFails) {
@@ -48,15 +48,15 @@ TEST(SceneContent, ABrokenCopyOfTheShippedContentFails) {
     fs::copy(PH_CONTENT_DIR, dir, fs::copy_options::recursive);
     std::string text;
     {
-        std::ifstream in(dir / "scenes/Placeholder.json");
+        std::ifstream in(dir / "scenes/GUI.json");
         std::stringstream ss;
         ss << in.rdbuf();
         text = ss.str();
     }
-    size_t at = text.find("\"period\"");
+    size_t at = text.find("\"Click\":");
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, 8, "\"perod\"");
-    std::ofstream(dir / "scenes/Placeholder.json") << text;
+    text.replace(at, 7, "\"Clik\"");
+    std::ofstream(dir / "scenes/GUI.json") << text;
     int line = 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(at), '\n'));
 
     std::vector<std::string> errors;
@@ -64,7 +64,7 @@ TEST(SceneContent, ABrokenCopyOfTheShippedContentFails) {
     EXPECT_TRUE(errors.empty()) << joined(errors);
     auto all = content->checkAll();
     ASSERT_EQ(all.size(), 1u) << joined(all);
-    EXPECT_EQ(all[0].rfind("content/scenes/Placeholder.json:" + std::to_string(line) + ": Sign: PlaceholderSign has no field \"perod\" (did you mean \"period\"?)", 0), 0u)
+    EXPECT_EQ(all[0].rfind("content/scenes/GUI.json:" + std::to_string(line) + ": Menu: UI has no field \"Clik\" (did you mean \"Click\"?)", 0), 0u)
         << all[0];
     fs::remove_all(dir.parent_path());
 }

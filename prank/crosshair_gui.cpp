@@ -1,0 +1,3 @@
+#include "prank/crosshair_gui.h"
+
+PH_COMPONENT(CrosshairGUI, PH_OP(PickUp), PH_OP(PerformAction));
