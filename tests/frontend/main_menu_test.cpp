@@ -112,3 +112,22 @@ TEST(MainMenu, AnUnreadableStoreIsSetAsideAndTheMenuStartsAsOnAFirstRun) {
         }
     EXPECT_EQ(aside, 1);
 }
+
+// The desktop's keys press the menu's buttons where a tap would: Return accepts the
+// notice and opens level select, Esc asks before leaving and says no, Esc goes back
+// from level select.
+TEST(MainMenu, TheKeysPressTheButtonsATapWouldReach) {
+    auto press = [](const char* key) {
+        return std::string(R"({"key": ")") + key + R"("}, {"frames": 1}, {"key": ")" + key + R"(", "held": false}, {"frames": 1},)";
+    };
+    GameRun run({.script = "[" + press("Return") + R"(
+        {"expect": "store.PP", "equals": 1},)" + press("Escape") + R"(
+        {"expect": "path:Canvas/ExitPanel.active", "equals": true},)" + press("Escape") + R"(
+        {"expect": "path:Canvas/ExitPanel.active", "equals": false},
+        {"expect": "path:Canvas/MainMenu.active", "equals": true},)" + press("Return") + R"(
+        {"expect": "path:Canvas/LevelSelection.active", "equals": true},)" + press("Escape") + R"(
+        {"expect": "path:Canvas/LevelSelection.active", "equals": false},
+        {"expect": "path:Canvas/ExitPanel.active", "equals": false}
+    ])"});
+    EXPECT_TRUE(run.ok()) << run.why();
+}

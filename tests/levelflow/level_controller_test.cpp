@@ -149,6 +149,24 @@ TEST(LevelController, PauseWorksDuringTheBriefing) {
     EXPECT_TRUE(run.ok()) << run.why();
 }
 
+// On the desktop: Return plays, E and F press the pick-up and action buttons, Esc pauses
+// and, on the pause panel, resumes.
+TEST(LevelController, TheKeysPressThePlayScreensButtons) {
+    auto press = [](const char* key) {
+        return std::string(R"({"key": ")") + key + R"("}, {"frames": 1}, {"key": ")" + key + R"(", "held": false}, {"frames": 1},)";
+    };
+    GameRun run = playLevel(0, press("Return") + expect("path:Canvas/InstructionPanel.active", "false") + press("E") +
+                                   press("F") + press("Escape") + expect("time.scale", "0") + press("Escape") +
+                                   expect("time.scale", "1") + expect("path:Canvas/PausePanel.active", "false"));
+    ASSERT_TRUE(run.ok()) << run.why();
+    std::vector<std::string> calls;
+    for (auto& e : run.events("ui"))
+        for (auto& c : e.find("calls")->items()) calls.push_back(c.asString());
+    EXPECT_EQ(calls, (std::vector<std::string>{"GameController#GamePlayUI.OnPlay()", "Player#CrosshairGUI.PickUp()",
+                                               "Player#CrosshairGUI.PerformAction()", "GameController#GamePlayUI.OnPause()",
+                                               "GameController#GamePlayUI.OnResume()"}));
+}
+
 // Home from the fail or complete panel leaves the time scale at 0 until the menu's
 // first frame sets it to 1, before anything in the menu moves.
 TEST(LevelController, HomeReachesTheMenuWhichRestoresTheTimeScale) {
