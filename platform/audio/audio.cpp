@@ -6,6 +6,7 @@
 #include "platform/audio/wav.h"
 #include "platform/content/asset_check.h"
 #include "platform/content/files.h"
+#include "platform/content/scene_check.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
@@ -16,17 +17,21 @@ PH_SERVICE(Audio, Audio);
 namespace {
 
 // Every sound file of the content decodes, or `prankhouse check` says why.
-bool checkSoundFile(std::string_view bytes, const std::string& file, std::string& error) {
-    std::string lower = file;
+void checkSoundFile(const Asset& asset, const AssetResolver&, std::vector<std::string>& errors) {
+    std::string lower = asset.path;
     for (char& c : lower) c = char(std::tolower((unsigned char)c));
-    if (!lower.ends_with(".wav")) {
-        error = "the game plays WAV files only; convert it to 16-bit PCM WAV";
-        return false;
+    std::string bytes, error;
+    if (!lower.ends_with(".wav")) error = "the game plays WAV files only; convert it to 16-bit PCM WAV";
+    else if (!readFile(asset.path, bytes)) {
+        errors.push_back(asset.file + ": the file cannot be read");
+        return;
+    } else {
+        PcmClip clip;
+        if (decodeWav(bytes, clip, error)) return;
     }
-    PcmClip clip;
-    return decodeWav(bytes, clip, error);
+    errors.push_back(asset.file + ": does not decode as " + withArticle(assetKindName(asset.kind)) + ": " + error);
 }
-const AssetCheckRegistration soundCheck = registerAssetCheck(AssetKind::AudioClip, &checkSoundFile);
+const AssetCheckRegistration soundCheck = registerAssetFileCheck(AssetKind::AudioClip, &checkSoundFile);
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 

@@ -7,12 +7,8 @@ namespace ph {
 
 namespace {
 // By kind name: kinds are open, so they compare only by name.
-std::map<std::string, AssetCheck, std::less<>>& checks() {
-    static auto* m = new std::map<std::string, AssetCheck, std::less<>>();  // filled during static initialisation
-    return *m;
-}
 std::map<std::string, AssetFileCheck, std::less<>>& fileChecks() {
-    static auto* m = new std::map<std::string, AssetFileCheck, std::less<>>();  // as checks()
+    static auto* m = new std::map<std::string, AssetFileCheck, std::less<>>();  // filled during static initialisation
     return *m;
 }
 }  // namespace
@@ -25,16 +21,6 @@ AssetCheckRegistration registerAssetFileCheck(AssetKind kind, AssetFileCheck che
 AssetFileCheck assetFileCheckFor(AssetKind kind) {
     auto it = fileChecks().find(assetKindName(kind));
     return it == fileChecks().end() ? nullptr : it->second;
-}
-
-AssetCheckRegistration registerAssetCheck(AssetKind kind, AssetCheck check) {
-    checks()[assetKindName(kind)] = check;
-    return {};
-}
-
-AssetCheck assetCheckFor(AssetKind kind) {
-    auto it = checks().find(assetKindName(kind));
-    return it == checks().end() ? nullptr : it->second;
 }
 
 }  // namespace ph

@@ -4,8 +4,6 @@
 // file of a kind that has one, so `prankhouse check` lists a file that will not decode
 // and a run stops before its first scene (exit 4) instead of failing at first use.
 //
-//   static const ph::AssetCheckRegistration wavCheck =
-//       ph::registerAssetCheck(ph::AssetKind::AudioClip, &checkSoundFile);
 //   static const ph::AssetCheckRegistration materialCheck =
 //       ph::registerAssetFileCheck(ph::AssetKind::Material, &checkMaterialFile);
 #include <functional>
@@ -17,17 +15,9 @@
 
 namespace ph {
 
-// False with `error` (what is wrong, in a few words) when the file's bytes will not do.
-// `file` is the file's name for the check's own use (its extension).
-using AssetCheck = bool (*)(std::string_view bytes, const std::string& file, std::string& error);
-
 struct AssetCheckRegistration {};
-AssetCheckRegistration registerAssetCheck(AssetKind kind, AssetCheck check);
 
-// The check registered for `kind`, or null.
-AssetCheck assetCheckFor(AssetKind kind);
-
-// A check that needs the catalogue as well as the file: a material names its texture.
+// A check of one asset file; it may look up others (a material names its texture).
 // It runs once every asset file is listed, with the asset (its `path` on disk) and a
 // lookup of the others by name and kind (null with `error` naming the near misses when
 // there is none). Its errors are whole lines, "FILE[:LINE]: problem".

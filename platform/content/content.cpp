@@ -266,12 +266,6 @@ struct Content::Impl : SceneLibrary {
             }
             const Asset* a = internAsset(name, kind, file, (root / "assets" / f).string());
             list.push_back(a);
-            if (AssetCheck check = assetCheckFor(kind)) {
-                std::string bytes, why;
-                if (!readFile(a->path, bytes)) errors.push_back(file + ": the file cannot be read");
-                else if (!check(bytes, f, why))
-                    errors.push_back(file + ": does not decode as " + withArticle(assetKindName(kind)) + ": " + why);
-            }
         }
     }
 
