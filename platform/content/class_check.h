@@ -96,6 +96,9 @@ public:
     // Every placed object with a component of `cls` (or derived from it), in file order.
     std::vector<PlacedObject> objectsWith(const ClassInfo& cls) const;
     const LayerTable& layers() const;
+    // The whole placed scene (scene_file.h): for a check that needs more than the
+    // objects' names and classes, such as where the colliders stand.
+    const ScenePlan& plan() const { return *site_.plan; }
 
     // `where` names a field, or a value inside one: "door", "targets[2]", "links[0].to".
     // Whether the file writes it (else the value is the class's default).
