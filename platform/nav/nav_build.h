@@ -55,7 +55,7 @@ struct NavGeometry {
 };
 
 // The most cells a mesh's grid has across (x) and deep (z). A 4096 × 4096 grid builds
-// in seconds and a few hundred MB (bench_nav); past it a build runs to gigabytes.
+// in about 11 s and 0.9 GB (bench_nav); past it a build runs to gigabytes.
 constexpr int kMaxNavGridCells = 4096;
 
 // The grid a build lays over geometry bounded by `lo`..`hi` (m, world space), its
