@@ -91,7 +91,7 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "time.scale", "equals": 1},
             {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
             {"expect": "path:Canvas/CompletePanel.active", "equals": false},
-            {"expect": "TimeBar.maxTime", "equals": 300},
+            {"expect": "path:Canvas/PlayScreen.active", "equals": false},
             {"expect": "Dialough.Complete_Text", "equals": "C"},
         )", {{"unlock", 2}});
         EXPECT_TRUE(run.ok()) << run.why();
@@ -123,7 +123,10 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
             {"expect": "path:Canvas/PausePanel.active", "equals": false},
             {"expect": "path:Levels/Level2.active", "equals": false},
-            {"expect": "TimeBar.timeLeft", "equals": 300, "within": 0.02},
+            {"expect": "path:Canvas/PlayScreen.active", "equals": false},
+            {"click": "Canvas/InstructionPanel/Play"},
+            {"frames": 1},
+            {"expect": "TimeBar.timeLeft", "equals": 300},
             {"expect": "store.Level", "equals": 2},
             {"expect": "store.unlock", "equals": 9},
         )", {{"unlock", 9}});
@@ -131,16 +134,23 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
     }
 }
 
-// The briefing lets the play screen's pause button through: the time limit counts
-// from the first frame, and the typing holds with it.
-TEST(LevelController, PauseWorksDuringTheBriefing) {
+// The briefing holds no clock and no pause: the play screen (the time bar, the pause
+// button) comes with Play, so Esc does nothing until then and the limit counts from Play.
+TEST(LevelController, TheBriefingHasNoClockAndPlayBringsThePlayScreen) {
     GameRun run = playLevel(7, R"(
         {"frames": 10},
+        {"key": "Escape"}, {"frames": 1}, {"key": "Escape", "held": false},
+        {"expect": "time.scale", "equals": 1},
+        {"expect": "path:Canvas/PausePanel.active", "equals": false},
+        {"expect": "path:Canvas/PlayScreen.active", "equals": false},
+        {"frames": 60},
+        {"expect": "Dialough.Complete_Text", "equals": "Ring the Miss Quillon door bell and run as fast as you could."},
+        {"click": "Canvas/InstructionPanel/Play"},
+        {"expect": "path:Canvas/PlayScreen.active", "equals": true},
+        {"frames": 1},
+        {"expect": "TimeBar.timeLeft", "equals": 80},
         {"click": "Canvas/PlayScreen/Pause"},
         {"expect": "time.scale", "equals": 0},
-        {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
-        {"frames": 60},
-        {"expect": "Dialough.Complete_Text", "equals": "Ring the M"},
         {"click": "Canvas/PausePanel/Box/Home"},
         {"frames": 1},
         {"expect": "scene.name", "equals": "GUI"},
@@ -162,9 +172,14 @@ TEST(LevelController, TheKeysPressThePlayScreensButtons) {
     std::vector<std::string> calls;
     for (auto& e : run.events("ui"))
         for (auto& c : e.find("calls")->items()) calls.push_back(c.asString());
-    EXPECT_EQ(calls, (std::vector<std::string>{"GameController#GamePlayUI.OnPlay()", "Player#CrosshairGUI.PickUp()",
-                                               "Player#CrosshairGUI.PerformAction()", "GameController#GamePlayUI.OnPause()",
+    // Each button clicks first.
+    EXPECT_EQ(calls, (std::vector<std::string>{"Click#ButtonClick.Play()", "GameController#GamePlayUI.OnPlay()",
+                                               "Canvas/PlayScreen#ObjectSwitch.Show()", "Click#ButtonClick.Play()",
+                                               "Player#CrosshairGUI.PickUp()", "Click#ButtonClick.Play()",
+                                               "Player#CrosshairGUI.PerformAction()", "Click#ButtonClick.Play()",
+                                               "GameController#GamePlayUI.OnPause()", "Click#ButtonClick.Play()",
                                                "GameController#GamePlayUI.OnResume()"}));
+    EXPECT_EQ(run.events("sound").size(), 5u);
 }
 
 // Home from the fail or complete panel leaves the time scale at 0 until the menu's
