@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "platform/content/class_check.h"
 #include "platform/content/scene_file.h"
 #include "platform/core/reflection.h"
-#include "platform/core/value_io.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -45,7 +43,8 @@ bool isClass(const ClassInfo& cls, const char* name) {
 // navigation service collects once the scene is built (active, enabled, solid, on a
 // layer of the mask, not on or under something that moves by itself). False when
 // there are none.
-bool placedGroundBounds(const ScenePlan& plan, const LayerMask& layers, Vec3& lo, Vec3& hi) {
+bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, Vec3& lo, Vec3& hi) {
+    const ScenePlan& plan = check.plan();
     const PlacedTransforms at{plan};
     bool any = false;
     auto add = [&](Vec3 p) {
@@ -63,24 +62,19 @@ bool placedGroundBounds(const ScenePlan& plan, const LayerMask& layers, Vec3& lo
                    isClass(*pc.cls, "FirstPersonController");
         skipped[i] = skip;
         if (skip || !layers.contains(n.layer)) continue;
-        for (const PlanComponent& pc : n.components) {
+        for (size_t k = 0; k < n.components.size(); ++k) {
+            const PlanComponent& pc = n.components[k];
             if (!pc.enabled || pc.cls->isAbstract() || !isClass(*pc.cls, "Collider")) continue;
-            // The collider's values as the file sets them, on a detached instance.
-            std::unique_ptr<Component> c(pc.cls->create());
-            ValueContext none;
-            for (const PlanAssign& a : pc.assigns) {
-                std::string ignored;
-                if (a.field->type->kind == Kind::Float || a.field->type->kind == Kind::Vec3 ||
-                    a.field->type->kind == Kind::Bool || a.field->type->kind == Kind::Enum)
-                    writeValue(*a.field->type, a.field->addr(c.get()), *a.value, none, ignored);
-            }
+            const Component* c = check.valuesOf(PlacedObject(&plan, int(i)), int(k));
+            if (!c) continue;  // its own values are wrong, and already reported
             const auto& col = static_cast<const Collider&>(*c);
             if (col.isTrigger) continue;
             const Vec3 s = at.scale(int(i));
             if (const auto* box = dynamic_cast<const BoxCollider*>(&col)) {
-                for (int k = 0; k < 8; ++k) {
+                for (int corner = 0; corner < 8; ++corner) {
                     const Vec3 h = box->size * 0.5f;
-                    add(at.point(int(i), col.center + Vec3{k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z}));
+                    add(at.point(int(i), col.center + Vec3{corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y,
+                                                           corner & 4 ? h.z : -h.z}));
                 }
             } else {
                 // A sphere or capsule: a box round it is near enough for a cell count.
@@ -111,7 +105,7 @@ void NavMesh::checkContent(ClassCheck& check) const {
                    "\"); the mesh is built from the NavMesh on a root");
     else if (problems.empty()) {
         Vec3 lo, hi;
-        if (placedGroundBounds(check.plan(), layers, lo, hi))
+        if (placedGroundBounds(check, layers, lo, hi))
             if (std::string p = NavGrid::of(lo, hi, cellSize).problem(cellSize); !p.empty()) check.fail("cellSize", p);
     }
 }
