@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/echo.h"
 #include "platform/content/files.h"
 #include "platform/content/content.h"
 #include "platform/content/settings.h"
@@ -129,9 +130,12 @@ int runCheck(Args& args) {
         std::vector<std::string> more = content->checkAll();
         errors.insert(errors.end(), more.begin(), more.end());
     }
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (!errors.empty()) {
-        std::fprintf(stderr, "prankhouse check: %zu content error(s) in %s\n", errors.size(), contentDir.string().c_str());
+    const size_t count = errors.size();
+    ph::capErrorList(errors);
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
+    if (count > 0) {
+        std::fprintf(stderr, "prankhouse check: %zu content error(s) in %s\n", count,
+                     ph::printableLine(contentDir.string()).c_str());
         return kCheckFailed;
     }
     std::printf("prankhouse check: content OK (%d scene(s) in %s)\n", content ? content->sceneCount() : 0,
@@ -276,11 +280,14 @@ int runGameCli(Args& args, bool headless) {
         world.setTrace(trace.get());
         if (trace) trace->setClock(&world.time());
         if (!errors.empty() || !content) {
+            const size_t count = errors.size();
+            ph::capErrorList(errors);
             for (auto& e : errors) {
-                std::fprintf(stderr, "%s\n", e.c_str());
+                std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
                 if (trace) trace->event("error", {{"text", ph::JsonValue::string(e)}});
             }
-            std::fprintf(stderr, "prankhouse: the content in %s has %zu error(s)\n", contentDir.string().c_str(), errors.size());
+            std::fprintf(stderr, "prankhouse: the content in %s has %zu error(s)\n",
+                         ph::printableLine(contentDir.string()).c_str(), count);
             return int(RunStatus::ContentError);
         }
         world.setSceneSource(content.get());
@@ -318,7 +325,7 @@ int runGameCli(Args& args, bool headless) {
         };
 
         ph::HeadlessResult r = headless ? ph::runHeadless(world, options) : ph::runWindow(world, options, window);
-        if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", r.message.c_str());
+        if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", ph::printableLine(r.message).c_str());
         status = int(r.status);
     }
     // A trace that did not reach its file (a full disk, /dev/full) fails a run that passed:

@@ -2,6 +2,7 @@
 
 #include "platform/content/asset_check.h"
 #include "platform/content/asset_hooks.h"
+#include "platform/content/echo.h"
 #include "platform/content/files.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ std::vector<std::string> filesUnder(const fs::path& dir) {
 }
 
 std::string withLine(const std::string& file, int line, const std::string& problem) {
-    return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + problem;
+    return printableLine(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + problem);
 }
 
 // Game code runs during a build (component constructors): whatever it throws becomes

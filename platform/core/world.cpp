@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/app/application.h"
+#include "platform/content/echo.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trace.h"
 
@@ -922,7 +923,8 @@ void World::setInt(std::string_view key, int value) {
 }
 
 void World::log(std::string_view text) {
-    if (logToStderr_) std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    // Log lines carry names and links from content: printed as one harmless line.
+    if (logToStderr_) std::fprintf(stderr, "%s\n", printableLine(text).c_str());
     if (trace_) trace_->event("log", {{"text", JsonValue::string(std::string(text))}});
 }
 
@@ -935,7 +937,7 @@ void World::requestQuit() {
 void World::openUrl(std::string_view url) {
     std::string why;
     if (!isOpenableUrl(url, why)) {
-        log("openUrl: refused \"" + std::string(url) + "\": " + why);
+        log("openUrl: refused " + quoted(url) + ": " + why);
         return;
     }
     if (trace_) trace_->event("url", {{"url", JsonValue::string(std::string(url))}});

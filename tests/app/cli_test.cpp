@@ -260,3 +260,28 @@ TEST(Cli, TheStoreLivesInTheDataDirAndTheTraceInItsFile) {
 }
 
 }  // namespace
+
+// A scene of 250 broken objects, one named with a line break and an escape sequence:
+// check lists 200 lines, then how many more, and never prints a control character.
+TEST(Cli, CheckEchoesContentEscapedAndCapsItsList) {
+    TempDir dir{"ph_cli"};
+    fs::path content = dir.path() / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build.json") << R"({ "scenes": ["Many"] })";
+    std::string scene = "{ \"objects\": [\n";
+    scene += R"(  { "name": "Evil\n\u001b[2J", "components": [ { "type": "NoSuchThing" } ] })";
+    for (int i = 1; i < 250; ++i)
+        scene += ",\n  { \"name\": \"O" + std::to_string(i) + "\", \"components\": [ { \"type\": \"NoSuchThing\" } ] }";
+    scene += "\n] }\n";
+    std::ofstream(content / "scenes" / "Many.json") << scene;
+
+    Outcome o = runPrankhouse({"check", "--content", content.string()}, dir.path());
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("content/scenes/Many.json:2: Evil\\n\\u001b[2J: unknown component class \"NoSuchThing\""),
+              std::string::npos)
+        << o.err.substr(0, 400);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(o.err.find("\nand 50 more\nprankhouse check: 250 content error(s)"), std::string::npos)
+        << o.err.substr(o.err.size() > 300 ? o.err.size() - 300 : 0);
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 202);  // 200 errors, "and 50 more", the sum
+}
