@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <unordered_set>
@@ -46,9 +47,20 @@ std::vector<std::string> filesUnder(const fs::path& dir) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec)) out.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    // Links are followed, files and folders alike, and each file is named by where it
+    // sits under `dir`, not by its link's target: a reference names it as the tree shows
+    // it. A folder already walked (a link to a parent, two links to one folder) is not
+    // walked again, so a loop ends.
+    const auto options = fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
+    std::set<fs::path> walked{fs::canonical(dir, ec)};
+    for (auto it = fs::recursive_directory_iterator(dir, options, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            if (!walked.insert(fs::canonical(it->path(), ec)).second) it.disable_recursion_pending();
+        } else if (it->is_regular_file(ec)) {
+            out.push_back(it->path().lexically_relative(dir).generic_string());
+        }
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
