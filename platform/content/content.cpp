@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -305,15 +306,23 @@ struct Content::Impl : SceneLibrary {
         AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
             return asset(name, kind, error);
         };
+        std::map<std::string, std::vector<const Asset*>> byKind;  // files only, by kind name
         for (auto& [name, list] : assets)
             for (const Asset* a : list) {
                 if (a->path.empty()) continue;
+                byKind[assetKindName(a->kind)].push_back(a);
                 if (AssetFileCheck check = assetFileCheckFor(a->kind))
                     guarded(errors, a->file, [&] {
                         check(*a, resolve, errors);
                         return true;
                     });
             }
+        for (auto& [kind, list] : byKind)
+            if (AssetKindCheck check = assetKindCheckFor(list.front()->kind))
+                guarded(errors, "assets (" + kind + ")", [&] {
+                    check(list, errors);
+                    return true;
+                });
     }
 
     void readSettings(std::vector<std::string>& errors) {
