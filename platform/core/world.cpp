@@ -6,9 +6,9 @@
 #include <exception>
 #include <unordered_map>
 
-#include "platform/app/application.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trace.h"
+#include "platform/core/url_hook.h"
 
 namespace ph {
 
@@ -932,9 +932,24 @@ void World::requestQuit() {
     if (trace_) trace_->event("quit");
 }
 
+namespace {
+UrlHook& installedUrlHook() {
+    static UrlHook hook;
+    return hook;
+}
+}  // namespace
+
+bool installUrlHook(UrlHook hook) {
+    installedUrlHook() = hook;
+    return true;
+}
+
+const UrlHook& urlHook() { return installedUrlHook(); }
+
 void World::openUrl(std::string_view url) {
-    std::string why;
-    if (!isOpenableUrl(url, why)) {
+    std::string why = "no link check is installed";
+    UrlCheck check = urlHook().check;
+    if (!check || !check(url, why)) {
         log("openUrl: refused \"" + std::string(url) + "\": " + why);
         return;
     }
