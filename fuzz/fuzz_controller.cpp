@@ -5,11 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ph::Asset clip{"anims/Walk", ph::kAnimationClip, "fuzz", ""};
-    const ph::AssetResolver resolve = [](std::string_view name, ph::AssetKind, std::string& error) -> const ph::Asset* {
-        if (name == clip.name) return &clip;
-        error = "no clip";
-        return nullptr;
-    };
+    const ph::AssetResolver resolve = ph::fuzz::resolverOf(clip);
     ph::ControllerData out;
     std::vector<std::string> errors;
     ph::parseController(ph::fuzz::text(data, size), "fuzz.controller.json", resolve, out, errors);

@@ -4,11 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ph::Asset texture{"textures/Grass", ph::AssetKind::Texture, "fuzz", ""};
-    const ph::AssetResolver resolve = [](std::string_view name, ph::AssetKind, std::string& error) -> const ph::Asset* {
-        if (name == texture.name) return &texture;
-        error = "no texture";
-        return nullptr;
-    };
+    const ph::AssetResolver resolve = ph::fuzz::resolverOf(texture);
     ph::MaterialData out;
     std::vector<std::string> errors;
     ph::parseMaterial(ph::fuzz::text(data, size), "fuzz.material.json", resolve, out, errors);
