@@ -31,9 +31,15 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"SoundManager", {"m_soundSlider", "m_soundButton"}},
         {"MusicManager", {"m_musicSlider", "m_musicButton"}},
         {"BackgroundMusic", {"Instance", "m_audioSource"}},
+        {"Menu", {"loading", "MoreGamesLink"}},
+        {"MonetisationScript", {"interstitialAdUnitID", "rewardedVideoAdUnitID", "instancee"}},
+        {"AdsInitializer", {"GameId", "_testMode", "_gameId"}},
+        {"InterstitialAdExample", {"AdUnitId", "_adUnitId", "isLoaded", "instance"}},
+        {"RewardedAdsButton", {"AdUnitId", "_adUnitId", "instance", "isloaded"}},
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
+        {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -42,7 +48,9 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance"}) {
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "MonetisationScript.instancee",
+                          "InterstitialAdExample.isLoaded", "InterstitialAdExample.instance", "RewardedAdsButton.instance",
+                          "RewardedAdsButton.isloaded"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
         EXPECT_TRUE(Registry::get().findClass(cls)->field(field)->isStatic) << s;
     }
@@ -86,6 +94,9 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                "Levels": ["X", "X"] } ] } ] })",
          {"t.json:1: X: GamePlayUI.Instruction: is required: the bar the level's instruction is typed into",
           "t.json:4: X: GamePlayUI.Levels: must hold one root for each of the 15 levels, got 2"}},
+        {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
+         {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
+          "the controller whose \"Open\" moves the door"}},
     };
     for (const Case& c : cases) {
         Content content;
