@@ -1,7 +1,8 @@
 // What the game's spine costs a frame in the shipped scenes: the menu (its music, its
-// dancing teacher, the canvas) and a prank level's frame (the time bar counting, the
-// instruction typing, the player on its ground), with the heap allocations each frame
-// makes, all of them counted here.
+// dancing teacher, the canvas), a prank level's frame (the time bar counting, the
+// instruction typing, the player on its ground) and the escape mode's menu (its ads
+// loaded, none asked for), with the heap allocations each frame makes, all of them
+// counted here.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -119,5 +120,15 @@ static void BM_LevelFramePlaying(benchmark::State& state) {
     runFrames(state, *world);
 }
 BENCHMARK(BM_LevelFramePlaying);
+
+// The escape menu after its first second: the ad service and the second ads service
+// up, every ad loaded and none asked for; the music playing, the canvas. Against
+// BM_MenuFrame.
+static void BM_EscapeMenuFrame(benchmark::State& state) {
+    auto world = started("MM", {}, 60);
+    if (!world) return state.SkipWithError("MM did not load");
+    runFrames(state, *world);
+}
+BENCHMARK(BM_EscapeMenuFrame);
 
 BENCHMARK_MAIN();
