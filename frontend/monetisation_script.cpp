@@ -1,5 +1,6 @@
 #include "frontend/monetisation_script.h"
 
+#include "escape/game_manager.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
@@ -16,14 +17,12 @@ void MonetisationScript::start() {
 
 void MonetisationScript::ShowInterstitial() { log("MonetisationScript: ShowInterstitial"); }
 
-// No video is ever ready here: the retry runs at once.
+// No video is ever ready here: the retry runs at once, as when no source has one.
 void MonetisationScript::showRewarded() {
-    for (ph::Component* c : world().componentsOfClass("GameManager"))
-        if (const ph::OpInfo* op = c->classInfo().op("RetryAgainAfterWatchedVideo")) {
-            op->call(c, nullptr);
-            return;
-        }
-    log("MonetisationScript: showRewarded: no GameManager to retry");
+    if (GameManager::instance)
+        GameManager::instance->RetryAgainAfterWatchedVideo();
+    else
+        log("MonetisationScript: showRewarded: GameManager.instance is missing; skipped");
 }
 
 PH_COMPONENT(MonetisationScript, PH_FIELD(instancee), PH_OP(ShowInterstitial), PH_OP(showRewarded));
