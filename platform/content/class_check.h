@@ -37,6 +37,7 @@
 namespace ph {
 
 class Component;
+class JsonValue;
 class LayerTable;
 struct ClassInfo;
 struct ScenePlan;
@@ -58,12 +59,18 @@ public:
     PlacedObject parent() const;
     int childCount() const;
     PlacedObject child(int index) const;
+    // Its place in the file, depth first: the creation order, which the start pass
+    // follows. Only comparable between objects of one file.
+    int fileOrder() const { return node_; }
 
     int componentCount() const;
     const ClassInfo& componentClass(int index) const;
     bool componentEnabled(int index) const;
     // The first component of `cls` or of a class derived from it (PH_BASE); -1 for none.
     int findComponent(const ClassInfo& cls) const;
+    // The value the file writes for a field of component `index` (a prefab's override
+    // included); null when it writes none and the class's default holds.
+    const JsonValue* writtenValue(int index, std::string_view field) const;
 
 private:
     friend class ClassCheck;

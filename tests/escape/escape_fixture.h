@@ -1,0 +1,56 @@
+#pragma once
+// The escape fixture (tests/escape/GP.json, as scene "GP") with a bare "MM" to leave
+// to, over the shipped content, played headless at 60 fps as a player would: script
+// steps, then a look at the world.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/content/content.h"
+#include "tests/support/game_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world_lookup.h"
+
+namespace ph::test {
+
+inline Content& escapeContent() {
+    static std::unique_ptr<Content> content = [] {
+        std::vector<std::string> errors;
+        auto c = Content::open(PH_CONTENT_DIR, errors);
+        c->addScene("GP", readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"), "tests/escape/GP.json");
+        c->addScene("MM", R"({ "objects": [ { "name": "Menu" } ] })", "MM.json");
+        return c;
+    }();
+    return *content;
+}
+
+// Both ad sources empty: a rewarded video is never ready.
+inline constexpr const char* kNoAds = R"({ "ads.sdk.fill": 0, "ads.service.fill": 0 })";
+
+// One run of the fixture. `steps` are the script's steps without the brackets.
+struct EscapeRun : GameRun {
+    explicit EscapeRun(const std::string& steps, std::vector<std::pair<std::string, int>> store = {})
+        : GameRun({.script = "[" + steps + "]", .store = std::move(store), .scene = "GP", .source = &escapeContent(),
+                   .settings = kNoAds}) {}
+
+    Object& at(std::string_view path) const { return objectAt(world, path); }
+    template <class T>
+    T& on(std::string_view path) const { return componentAt<T>(world, path); }
+    bool shown(std::string_view path) const { return at(path).activeSelf(); }
+
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> out;
+        for (auto& e : events("log")) out.push_back(e.find("text")->asString());
+        return out;
+    }
+    // The states an animation controller entered, in order.
+    std::vector<std::string> states(const std::string& path) const {
+        std::vector<std::string> out;
+        for (auto& e : events("state"))
+            if (e.find("path")->asString() == path) out.push_back(e.find("state")->asString());
+        return out;
+    }
+};
+
+}  // namespace ph::test
