@@ -1,8 +1,8 @@
 // What the game's spine costs a frame in the shipped scenes: the menu (its music, its
 // dancing teacher, the canvas), a prank level's frame (the time bar counting, the
-// instruction typing, the player on its ground) and the escape mode's menu (its ads
-// loaded, none asked for), with the heap allocations each frame makes, all of them
-// counted here.
+// instruction typing, the player on its ground), the escape mode's menu (its ads
+// loaded, none asked for) and the escape level's frame (its clock, its look-at), with
+// the heap allocations each frame makes, all of them counted here.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -130,5 +130,15 @@ static void BM_EscapeMenuFrame(benchmark::State& state) {
     runFrames(state, *world);
 }
 BENCHMARK(BM_EscapeMenuFrame);
+
+// The escape level's frame being played: the clock counting down, the look-at ray cast
+// every frame, the HUD up, the ads loaded and none asked for. Against
+// BM_LevelFramePlaying.
+static void BM_EscapeFramePlaying(benchmark::State& state) {
+    auto world = started("GP", {}, 60);
+    if (!world) return state.SkipWithError("GP did not load");
+    runFrames(state, *world);
+}
+BENCHMARK(BM_EscapeFramePlaying);
 
 BENCHMARK_MAIN();
