@@ -54,3 +54,27 @@ struct EscapeRun : GameRun {
 };
 
 }  // namespace ph::test
+
+namespace ph::test {
+
+// The frame of the first event `name` with field `key` equal to `value` (-1: none).
+inline int64_t frameOf(const GameRun& run, std::string_view name, std::string_view key, const JsonValue& value) {
+    for (auto& e : run.events(name))
+        if (const JsonValue* v = e.find(key); v && v->dump() == value.dump()) return int64_t(e.find("frame")->asNumber());
+    return -1;
+}
+
+// The frames at which the time scale changed to `scale`, in order.
+inline std::vector<int64_t> scaleFrames(const GameRun& run, double scale) {
+    std::vector<int64_t> out;
+    for (auto& e : run.events("timescale"))
+        if (e.find("value")->asNumber() == scale) out.push_back(int64_t(e.find("frame")->asNumber()));
+    return out;
+}
+
+// The frame of the first click on the button at `path` (-1: none).
+inline int64_t clickFrame(const GameRun& run, std::string_view path) {
+    return frameOf(run, "ui", "path", JsonValue::string(std::string(path)));
+}
+
+}  // namespace ph::test
