@@ -10,6 +10,7 @@
 
 #include "escape/game_manager.h"
 #include "escape/player_handler.h"
+#include "escape/time_controller.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/core/highlight_effect.h"
 #include "platform/physics/box_collider.h"
@@ -186,4 +187,116 @@ TEST(EscapeTasks, EachTaskRunsItsEffectsAndPausesAfterItsDelay) {
         r.more(run);
         expectNoStoreWrites(run);
     }
+}
+
+// What a use changes when the item does not fit, or nothing is offered.
+TEST(EscapeTasks, AUseThatDoesNotFitClearsOnlyTheHandAndTheHighlight) {
+    struct Row {
+        const char* what;
+        std::string steps;
+        const char* target;  // whose highlight goes off
+        bool haveItem;
+    };
+    const Row rows[] = {
+        {"a wrong item", carry("has_Card") + R"(, {"set": "PlayerHandler.haveItem", "value": true},)" + use("SilverLock"),
+         "Things/SilverLock", false},
+        {"the first door with the batteries alone",
+         carry("has_Batteries") + R"(, {"set": "PlayerHandler.haveItem", "value": true},)" + use("FirstDoor"),
+         "Things/FirstDoor", false},
+        {"a use with nothing offered", R"({"set": "PlayerHandler.haveItem", "value": true},
+            {"call": "GameManager.PerformTask"})", "", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EscapeRun run(r.steps + R"(, {"frames": 70})");
+        ASSERT_TRUE(run.ok()) << run.why();
+        const auto& player = run.on<PlayerHandler>("Player");
+        EXPECT_EQ(player.haveItem, r.haveItem);
+        EXPECT_EQ(player.has_Card, std::string(r.what) == "a wrong item");
+        EXPECT_EQ(player.has_Batteries, std::string(r.what) == "the first door with the batteries alone");
+        EXPECT_EQ(scaleFrames(run, 0), std::vector<int64_t>{});
+        for (const char* t : {"Things/SilverLock", "Things/FirstDoor"}) {
+            EXPECT_EQ(run.on<HighlightEffect>(t).enabled(), t != std::string(r.target)) << t;
+            EXPECT_EQ(run.at(t).layer(), 14) << t;
+            EXPECT_EQ(run.states(t), std::vector<std::string>{}) << t;
+        }
+        EXPECT_TRUE(run.on<RigidBody>("Things/SilverLock").isKinematic);
+        EXPECT_EQ(run.states("Doors/Silver"), std::vector<std::string>{});
+        EXPECT_EQ(run.logLines(), std::vector<std::string>{});
+    }
+}
+
+// A failed use frees the hand: a second item can be taken while the first is carried.
+TEST(EscapeTasks, AfterAFailedUseASecondItemIsCarriedBesideTheFirst) {
+    EscapeRun run(take("Axe") + R"(, {"frames": 1}, {"call": "GameManager.showAd"},)" + use("SilverLock") + "," +
+                  take("Card") + R"(, {"frames": 2})");
+    ASSERT_TRUE(run.ok()) << run.why();
+    const auto& player = run.on<PlayerHandler>("Player");
+    EXPECT_TRUE(player.has_Axe && player.has_Card);
+    EXPECT_TRUE(run.shown("Player/Camera/Hands/Axe") && run.shown("Player/Camera/Hands/Card"));
+}
+
+// The gear box, the plank and the electric box open the exit at the third, whatever
+// their order.
+TEST(EscapeTasks, TheExitOpensWhenTheThirdOfItsTasksIsDone) {
+    struct Task {
+        const char* target;
+        const char* flag;
+    };
+    std::vector<Task> tasks = {{"GearBox", "has_Gear"}, {"Plank", "has_Axe"}, {"ElectricBox", "has_BoltCutter"}};
+    std::sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return std::string(a.target) < b.target; });
+    int orders = 0;
+    do {
+        std::string steps, names;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            names += std::string(tasks[i].target) + " ";
+            steps += carry(tasks[i].flag) + "," + use(tasks[i].target) + R"(, {"frames": 1},
+                {"expect": "AnimationController@Doors/Exit.enabled", "equals": )" + (i == 2 ? "true" : "false") + "},";
+        }
+        SCOPED_TRACE(names);
+        EscapeRun run(steps + R"({"frames": 1})");
+        ASSERT_TRUE(run.ok()) << run.why();
+        EXPECT_EQ(run.states("Doors/Exit"), std::vector<std::string>{"Closed"});
+        ++orders;
+    } while (std::next_permutation(tasks.begin(), tasks.end(),
+                                   [](const Task& a, const Task& b) { return std::string(a.target) < b.target; }));
+    EXPECT_EQ(orders, 6);
+}
+
+// The card is the win: the main gate, and 3 s later the complete panel, with time and
+// the clock running on.
+TEST(EscapeTasks, TheCardOpensTheMainGateAndCompletesTheGame180FramesLater) {
+    EscapeRun run(carry("has_Card") + "," + use("CodePanel") + R"(,
+        {"frames": 180}, {"expect": "path:Canvas/GameComplete.active", "equals": false},
+        {"frames": 1}, {"expect": "path:Canvas/GameComplete.active", "equals": true},
+        {"expect": "time.scale", "equals": 1}, {"frames": 10})");
+    ASSERT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(run.states("Doors/MainGate"), std::vector<std::string>{"Closed"});
+    EXPECT_FALSE(run.shown("Canvas/TaskComplete"));
+    EXPECT_EQ(scaleFrames(run, 0), std::vector<int64_t>{});
+    // 600 s at the start, counted on behind the panel.
+    EXPECT_LT(run.on<TimeController>("/Clock").timeToCompleteLevel, 600 - 3);
+}
+
+// Two panels started 0.2 s apart: the first pauses, which holds the second; once the
+// ad button resumes, the second finishes its wait and pauses again.
+TEST(EscapeTasks, TwoPanelsCloseTogetherPauseOneAfterTheOther) {
+    EscapeRun run(take("Plunger") + R"(, {"frames": 12}, {"set": "PlayerHandler.haveItem", "value": false},)" +
+                  take("SilverKey") + R"(, {"frames": 40}, {"expect": "path:Canvas/TaskComplete.active", "equals": true},
+        {"call": "GameManager.showAd"}, {"expect": "path:Canvas/TaskComplete.active", "equals": false},
+        {"frames": 30})");
+    ASSERT_TRUE(run.ok()) << run.why();
+    const int64_t first = clickFrame(run, "Canvas/PickUp");
+    const auto paused = scaleFrames(run, 0), resumed = scaleFrames(run, 1);
+    ASSERT_EQ(paused.size(), 2u);
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(paused[0], first + 30);
+    // The second press came 13 frames after the first (12 waited, 1 to aim), so 13 of
+    // its 30 frames were left at the pause; the frame of the resume itself has no delta.
+    EXPECT_EQ(paused[1], resumed[0] + 13);
+    EXPECT_TRUE(run.shown("Canvas/TaskComplete"));
+    std::vector<std::string> asked;
+    for (const std::string& l : run.logLines()) asked.push_back(l);
+    EXPECT_EQ(asked, std::vector<std::string>{"MonetisationScript: ShowInterstitial"});
+    expectNoStoreWrites(run);
 }
