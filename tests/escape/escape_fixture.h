@@ -2,12 +2,14 @@
 // The escape fixture (tests/escape/GP.json, as scene "GP") with a bare "MM" to leave
 // to, over the shipped content, played headless at 60 fps as a player would: script
 // steps, then a look at the world.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/content/content.h"
+#include "platform/content/json.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_lookup.h"
@@ -28,16 +30,39 @@ inline Content& escapeContent() {
 // Both ad sources empty: a rewarded video is never ready.
 inline constexpr const char* kNoAds = R"({ "ads.sdk.fill": 0, "ads.service.fill": 0 })";
 
+// The fixture changed by `change` (its lines are lost: the scene is one line then).
+struct EscapeVariant {
+    std::unique_ptr<Content> content;
+    explicit EscapeVariant(const std::function<void(JsonValue&)>& change) {
+        if (!change) return;
+        JsonValue scene;
+        JsonError error;
+        EXPECT_TRUE(parseJson(readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"), scene, error));
+        change(scene);
+        std::vector<std::string> errors;
+        content = Content::open(PH_CONTENT_DIR, errors);
+        content->addScene("GP", scene.dump(), "GP.json");
+        content->addScene("MM", R"({ "objects": [ { "name": "Menu" } ] })", "MM.json");
+    }
+    Content& source() { return content ? *content : escapeContent(); }
+};
+
 // One run of the fixture. `steps` are the script's steps without the brackets.
-struct EscapeRun : GameRun {
-    explicit EscapeRun(const std::string& steps, std::vector<std::pair<std::string, int>> store = {})
-        : GameRun({.script = "[" + steps + "]", .store = std::move(store), .scene = "GP", .source = &escapeContent(),
+struct EscapeRun : EscapeVariant, GameRun {
+    explicit EscapeRun(const std::string& steps, std::vector<std::pair<std::string, int>> store = {},
+                       const std::function<void(JsonValue&)>& change = {})
+        : EscapeVariant(change),
+          GameRun({.script = "[" + steps + "]", .store = std::move(store), .scene = "GP", .source = &source(),
                    .settings = kNoAds}) {}
 
     Object& at(std::string_view path) const { return objectAt(world, path); }
     template <class T>
     T& on(std::string_view path) const { return componentAt<T>(world, path); }
     bool shown(std::string_view path) const { return at(path).activeSelf(); }
+    // Runs `frames` more frames after the script, as the runner does.
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) world.step(1.0 / 60);
+    }
 
     std::vector<std::string> logLines() const {
         std::vector<std::string> out;
@@ -52,5 +77,40 @@ struct EscapeRun : GameRun {
         return out;
     }
 };
+
+}  // namespace ph::test
+
+namespace ph::test {
+
+// The frame of the first event `name` with field `key` equal to `value` (-1: none).
+inline int64_t frameOf(const GameRun& run, std::string_view name, std::string_view key, const JsonValue& value) {
+    for (auto& e : run.events(name))
+        if (const JsonValue* v = e.find(key); v && v->dump() == value.dump()) return int64_t(e.find("frame")->asNumber());
+    return -1;
+}
+
+// The frames at which the time scale changed to `scale`, in order.
+inline std::vector<int64_t> scaleFrames(const GameRun& run, double scale) {
+    std::vector<int64_t> out;
+    for (auto& e : run.events("timescale"))
+        if (e.find("value")->asNumber() == scale) out.push_back(int64_t(e.find("frame")->asNumber()));
+    return out;
+}
+
+// The frame of the first click on the button at `path` (-1: none).
+inline int64_t clickFrame(const GameRun& run, std::string_view path) {
+    return frameOf(run, "ui", "path", JsonValue::string(std::string(path)));
+}
+
+}  // namespace ph::test
+
+namespace ph::test {
+
+// The root object named `name` of a scene being changed.
+inline JsonValue& rootOf(JsonValue& scene, const std::string& name) {
+    for (JsonValue& o : scene.find("objects")->items())
+        if (o.find("name")->asString() == name) return o;
+    throw std::runtime_error("no root " + name);
+}
 
 }  // namespace ph::test
