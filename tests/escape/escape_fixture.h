@@ -29,6 +29,10 @@ inline Content& escapeContent() {
 
 // Both ad sources empty: a rewarded video is never ready.
 inline constexpr const char* kNoAds = R"({ "ads.sdk.fill": 0, "ads.service.fill": 0 })";
+// The advertising SDK's interstitial alone fills, at once: an interstitial asked for
+// from the second frame on comes on the screen.
+inline constexpr const char* kSdkInterstitial =
+    R"({ "ads.sdk.fill": 0, "ads.service.fill": 0, "ads.sdk.interstitial.fill": 1, "ads.latency": 0 })";
 
 // The fixture changed by `change` (its lines are lost: the scene is one line then).
 struct EscapeVariant {
@@ -50,10 +54,10 @@ struct EscapeVariant {
 // One run of the fixture. `steps` are the script's steps without the brackets.
 struct EscapeRun : EscapeVariant, GameRun {
     explicit EscapeRun(const std::string& steps, std::vector<std::pair<std::string, int>> store = {},
-                       const std::function<void(JsonValue&)>& change = {})
+                       const std::function<void(JsonValue&)>& change = {}, const std::string& settings = kNoAds)
         : EscapeVariant(change),
           GameRun({.script = "[" + steps + "]", .store = std::move(store), .scene = "GP", .source = &source(),
-                   .settings = kNoAds}) {}
+                   .settings = settings}) {}
 
     Object& at(std::string_view path) const { return objectAt(world, path); }
     template <class T>

@@ -15,7 +15,13 @@ using namespace ph::test;
 
 namespace {
 
-const std::string kInterstitial = "MonetisationScript: ShowInterstitial";
+// Interstitials that came on the screen in the run.
+int interstitialsShown(const EscapeRun& run) {
+    int n = 0;
+    for (auto& e : run.events("ad"))
+        n += e.find("kind")->asString() == "interstitial" && e.find("what")->asString() == "shown";
+    return n;
+}
 
 // The frame of the last load of scene `name` (-1: none).
 int64_t sceneFrame(const EscapeRun& run, const std::string& name) {
@@ -28,15 +34,15 @@ int64_t sceneFrame(const EscapeRun& run, const std::string& name) {
 }  // namespace
 
 TEST(EscapeHud, PauseResumeAndTheFailPanel) {
-    EscapeRun run(R"({"call": "UIManager.Pause"}, {"expect": "time.scale", "equals": 0},
+    EscapeRun run(R"({"frames": 2}, {"call": "UIManager.Pause"}, {"expect": "time.scale", "equals": 0},
         {"expect": "path:Canvas/Pause.active", "equals": true}, {"frames": 5},
         {"call": "UIManager.Resume"}, {"expect": "time.scale", "equals": 1},
         {"expect": "path:Canvas/Pause.active", "equals": false},
         {"call": "UIManager.LevelFail"}, {"expect": "path:Canvas/PlayerControls.active", "equals": false},
         {"expect": "path:Canvas/Fail.active", "equals": true}, {"expect": "Image@Canvas/Blood.enabled", "equals": false},
-        {"frames": 1})");
+        {"frames": 1})", {}, {}, kSdkInterstitial);
     ASSERT_TRUE(run.ok()) << run.why();
-    EXPECT_EQ(run.logLines(), std::vector<std::string>{kInterstitial});  // the pause's, and only that
+    EXPECT_EQ(interstitialsShown(run), 1);  // the pause's, and only that
 }
 
 // Leaving sets the time scale to 1 first; the scene follows a frame later.
@@ -48,15 +54,16 @@ TEST(EscapeHud, HomeAndRestartLoadAFrameLaterAtRunningTime) {
     };
     for (const Row& r : {Row{"Home", "MM", true}, Row{"Restart", "GP", true}, Row{"Restart1", "GP", false}}) {
         SCOPED_TRACE(r.op);
-        EscapeRun run(std::string(R"({"set": "time.scale", "value": 0}, {"call": "UIManager.)") + r.op + R"("},
-            {"expect": "time.scale", "equals": 1}, {"expect": "path:Canvas/Loading.active", "equals": true},
-            {"frames": 3})");
+        EscapeRun run(std::string(R"({"frames": 2}, {"set": "time.scale", "value": 0}, {"call": "UIManager.)") + r.op +
+                          R"("}, {"expect": "time.scale", "equals": 1}, {"expect": "path:Canvas/Loading.active", "equals": true},
+            {"frames": 3})",
+                      {}, {}, kSdkInterstitial);
         ASSERT_TRUE(run.ok()) << run.why();
         const int64_t pressed = frameOf(run, "timescale", "value", JsonValue::integer(1));
         EXPECT_EQ(sceneFrame(run, r.scene), pressed + 1);
         EXPECT_EQ(run.world.activeScene() ? run.world.activeScene()->name() : "", r.scene);
         EXPECT_EQ(run.world.time().scale, 1);
-        EXPECT_EQ(run.logLines(), r.ad ? std::vector<std::string>{kInterstitial} : std::vector<std::string>{});
+        EXPECT_EQ(interstitialsShown(run), r.ad ? 1 : 0);
     }
 }
 

@@ -122,9 +122,7 @@ TEST(EscapeRetry, ARewardAfterHomeIsSkippedWithOneLine) {
     EscapeRun run(R"({"call": "UIManager.Home"}, {"frames": 3}, {"expect": "scene.name", "equals": "MM"},
         {"call": "MonetisationScript.showRewarded"}, {"call": "MonetisationScript.showRewarded"})");
     ASSERT_TRUE(run.ok()) << run.why();
-    EXPECT_EQ(run.logLines(), (std::vector<std::string>{"MonetisationScript: ShowInterstitial",
-                                                        "MonetisationScript: showRewarded: GameManager.instance is "
-                                                        "missing; skipped",
-                                                        "MonetisationScript: showRewarded: GameManager.instance is "
-                                                        "missing; skipped"}));
+    // Nothing is ready anywhere, so each asks for the retry at once, and finds no manager.
+    EXPECT_EQ(run.logLines(), (std::vector<std::string>{"no GameManager.instance: the retry after the video is skipped",
+                                                        "no GameManager.instance: the retry after the video is skipped"}));
 }

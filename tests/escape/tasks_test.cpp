@@ -295,8 +295,6 @@ TEST(EscapeTasks, TwoPanelsCloseTogetherPauseOneAfterTheOther) {
     // its 30 frames were left at the pause; the frame of the resume itself has no delta.
     EXPECT_EQ(paused[1], resumed[0] + 13);
     EXPECT_TRUE(run.shown("Canvas/TaskComplete"));
-    std::vector<std::string> asked;
-    for (const std::string& l : run.logLines()) asked.push_back(l);
-    EXPECT_EQ(asked, std::vector<std::string>{"MonetisationScript: ShowInterstitial"});
+    EXPECT_TRUE(run.logLines().empty()) << "the ad button's interstitial: none is ready, nothing is said";
     expectNoStoreWrites(run);
 }
