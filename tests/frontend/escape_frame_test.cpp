@@ -7,34 +7,13 @@
 #include <vector>
 
 #include "escape/game_manager.h"
-#include "frontend/interstitial_ad_example.h"
 #include "frontend/monetisation_script.h"
-#include "frontend/rewarded_ads_button.h"
-#include "tests/support/game_run.h"
+#include "tests/frontend/ad_runs.h"
 
 using namespace ph;
 using namespace ph::test;
 
 namespace {
-
-void freshAdFlags() {
-    InterstitialAdExample::isLoaded = false;
-    RewardedAdsButton::isloaded = false;
-}
-
-int count(const GameRun& run, const std::string& event, const std::string& field, const std::string& value) {
-    int n = 0;
-    for (const JsonValue& e : run.events(event)) n += e.find(field)->asString() == value;
-    return n;
-}
-
-int adCount(const GameRun& run, const std::string& source, const std::string& kind, const std::string& what) {
-    int n = 0;
-    for (const JsonValue& e : run.events("ad"))
-        n += e.find("source")->asString() == source && e.find("kind")->asString() == kind &&
-             e.find("what")->asString() == what;
-    return n;
-}
 
 // Caught, 40 frames in (every ad loaded, or failed to), the game frozen as the catch
 // leaves it, and the video offer up.
@@ -137,10 +116,10 @@ TEST(EscapeFrame, TheCaughtPlayersVideoComesFromTheSdkTheFallbackOrNowhere) {
         EXPECT_EQ(gm->isGameOver, c.gameOver) << c.name;
         EXPECT_EQ(run.world.time().scale, c.scale) << c.name;
         // Asked for: filled or not.
-        EXPECT_EQ(adCount(run, "sdk", "rewarded", "loaded") + adCount(run, "sdk", "rewarded", "load-failed"),
-                  c.sdkRewardedLoads)
+        const std::vector<std::string> ads = adEvents(run);
+        EXPECT_EQ(countOf(ads, "sdk rewarded loaded") + countOf(ads, "sdk rewarded load-failed"), c.sdkRewardedLoads)
             << c.name;
-        EXPECT_EQ(count(run, "log", "text", "Loading rewarded Ad: Rewarded_Android"), c.fallbackRewardedLoads) << c.name;
+        EXPECT_EQ(countOf(logLines(run), "Loading rewarded Ad: Rewarded_Android"), c.fallbackRewardedLoads) << c.name;
     }
 }
 
@@ -201,11 +180,11 @@ TEST(EscapeFrame, OneAdServiceAcrossGPHomeAndPlayAndARewardAfterHomeIsOneLine) {
         {"frames": 40}
     ])", .scene = "GP"});
     ASSERT_TRUE(run.ok()) << run.why();
-    EXPECT_EQ(count(run, "log", "text", "no GameManager.instance: the retry after the video is skipped"), 1);
+    EXPECT_EQ(countOf(logLines(run), "no GameManager.instance: the retry after the video is skipped"), 1);
     std::vector<Component*> services = run.world.componentsOfClass("MonetisationScript");
     ASSERT_EQ(services.size(), 1u);
     EXPECT_EQ(MonetisationScript::instancee.get(), services[0]);
     // The first one began loading in frame 1; the copies in "MM" and the second "GP"
     // loaded once each too, then went.
-    EXPECT_EQ(adCount(run, "sdk", "interstitial", "loaded"), 3);
+    EXPECT_EQ(countOf(adEvents(run), "sdk interstitial loaded"), 3);
 }
