@@ -59,6 +59,23 @@ TEST(EscapeMenu, PlayShowsTheLoadingLoadsGPAFrameLaterAndAsksForAnInterstitial) 
     }
 }
 
+// A menu in a scene without the fallback's interstitial still loads "GP"; the ad it
+// cannot ask for is one line.
+TEST(EscapeMenu, PlayWithoutAnInterstitialPlacementSaysSoAndLoads) {
+    freshAdFlags();
+    Content& content = shippedContentWith("BareMenu", R"({ "objects": [
+        { "name": "EscapeMenu", "components": [ { "type": "Menu", "loading": "Loading" } ] },
+        { "name": "Loading", "active": false } ] })");
+    GameRun run({.script = R"([
+        {"call": "Menu.StartGame"},
+        {"expect": "path:Loading.active", "equals": true},
+        {"frames": 2},
+        {"expect": "scene.name", "equals": "GP"}
+    ])", .scene = "BareMenu", .source = &content});
+    ASSERT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(countOf(logLines(run), "no InterstitialAdExample in this scene: no interstitial over the loading"), 1);
+}
+
 TEST(EscapeMenu, TheLoadingOverlayRefusesASecondPressOfPlay) {
     freshAdFlags();
     GameRun run({.script = R"([
