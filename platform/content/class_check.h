@@ -25,14 +25,18 @@
 //   content/scenes/House.json:40: Hall/Ladder: Ladder.height: must be above 0, got -1
 //
 // naming the line of the value (of the component when the file does not write it).
+//
+// A check may read what the file gives another component as well (a body that must
+// not be kinematic): valuesOf(object, index) is a detached instance of it, like `this`.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ph {
 
-class JsonValue;
+class Component;
 class LayerTable;
 struct ClassInfo;
 struct ScenePlan;
@@ -63,11 +67,9 @@ public:
     bool componentEnabled(int index) const;
     // The first component of `cls` or of a class derived from it (PH_BASE); -1 for none.
     int findComponent(const ClassInfo& cls) const;
-    // The value the file writes for a field of component `index` (a prefab's override
-    // included); null when it writes none and the class's default holds.
-    const JsonValue* writtenValue(int index, std::string_view field) const;
 
 private:
+    friend class ClassCheck;
     const ScenePlan* plan_ = nullptr;
     int node_ = -1;
 };
@@ -91,8 +93,14 @@ public:
         std::function<PlacedTarget(int scope, std::string_view text)> resolve;
         // One content error at a line of the file of `scope`.
         std::function<void(int scope, int line, std::string problem)> report;
+        // A detached instance holding the values of component `component` of `node`;
+        // null when those values failed their own checks.
+        std::function<std::unique_ptr<Component>(int node, int component)> values;
     };
-    explicit ClassCheck(Site site) : site_(std::move(site)) {}
+    explicit ClassCheck(Site site);
+    ~ClassCheck();
+    ClassCheck(const ClassCheck&) = delete;
+    ClassCheck& operator=(const ClassCheck&) = delete;
 
     // The object this component is placed on, and its class as placed (maybe derived
     // from the class whose check runs).
@@ -103,6 +111,11 @@ public:
     // Every placed object with a component of `cls` (or derived from it), in file order.
     std::vector<PlacedObject> objectsWith(const ClassInfo& cls) const;
     const LayerTable& layers() const;
+    // What the file gives the component at `index` of `o` (PlacedObject::findComponent),
+    // the class's defaults where it writes none, references none; null when there is no
+    // such component or its values failed their own checks (already reported). Lives
+    // as long as this check.
+    const Component* valuesOf(PlacedObject o, int index);
 
     // `where` names a field, or a value inside one: "door", "targets[2]", "links[0].to".
     // Whether the file writes it (else the value is the class's default).
@@ -126,6 +139,7 @@ private:
 
     Site site_;
     int failures_ = 0;
+    std::vector<std::unique_ptr<Component>> values_;  // what valuesOf handed out
 };
 
 }  // namespace ph
