@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "bench/support/allocations.h"
+#include "bench/support/loaded_world.h"
 #include "escape/player_handler.h"
 #include "platform/content/content.h"
-#include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
-#include "platform/store/store.h"
 
 using namespace ph;
 
@@ -41,15 +40,8 @@ Content& content() {
 // The fixture loaded, the player turned to the axe (the take button offered, its hint
 // shown) and run `warm` frames; null when it did not load.
 std::unique_ptr<World> lookingAtTheAxe(int warm) {
-    auto world = std::make_unique<World>();
-    world->setLogToStderr(false);
-    world->setSceneSource(&content());
-    world->settings() = content().settings();
-    world->setStore(std::make_unique<MemoryStore>());
-    installServices(*world);
-    std::vector<std::string> errors;
-    if (content().sceneIndex("GP") < 0 || !world->loadSceneNow(content().sceneIndex("GP"), errors)) return nullptr;
-    Object* player = world->find("Player");
+    auto world = bench::loadedWorld(content(), "GP");
+    Object* player = world ? world->find("Player") : nullptr;
     if (!player) return nullptr;
     player->setRotation(Quat::euler({0, 97, 0}));  // the axe stands at 97 degrees on the ring
     for (int i = 0; i < warm; ++i) world->step(kStep);
