@@ -2,7 +2,6 @@
 
 #include "escape/stone.h"
 #include "platform/content/class_check.h"
-#include "platform/content/json.h"
 #include "platform/core/collider.h"
 #include "platform/core/tween.h"
 #include "platform/core/world.h"
@@ -39,7 +38,7 @@ void SlingShotMovement::checkContent(ph::ClassCheck& check) const {
     bool trigger = false;
     for (int i = 0; i < stone.object.componentCount(); ++i)
         if (stone.object.componentClass(i).derivesFrom(collider))
-            if (const ph::JsonValue* v = stone.object.writtenValue(i, "isTrigger"); v && v->isBool() && v->asBool())
+            if (auto* c = dynamic_cast<const ph::Collider*>(check.valuesOf(stone.object, i)); c && c->isTrigger)
                 trigger = true;
     if (!trigger) check.fail("Stone", "needs a trigger collider: a shot reports the teacher as a trigger contact");
     // Active itself under an inactive holder: the template never starts, its copies at

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loaded_world.h"
 #include "platform/content/content.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
@@ -51,16 +52,9 @@ ph::Content& content() {
 // A world on the shipped content with every service, `scene` loaded and run `warm`
 // frames; null when it did not load.
 std::unique_ptr<World> started(const char* scene, std::vector<std::pair<const char*, int>> keys, int warm) {
-    auto world = std::make_unique<World>();
-    world->setLogToStderr(false);
-    world->setSceneSource(&content());
-    world->settings() = content().settings();
-    world->setStore(std::make_unique<MemoryStore>());
-    installServices(*world);
-    for (auto& [k, v] : keys) world->setInt(k, v);
-    std::vector<std::string> errors;
-    if (!world->loadSceneNow(content().sceneIndex(scene), errors)) return nullptr;
-    for (int i = 0; i < warm; ++i) world->step(kStep);
+    auto world = ph::bench::loadedWorld(content(), scene, keys);
+    if (world)
+        for (int i = 0; i < warm; ++i) world->step(kStep);
     return world;
 }
 

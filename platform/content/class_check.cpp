@@ -32,13 +32,6 @@ const ClassInfo& PlacedObject::componentClass(int index) const {
 
 bool PlacedObject::componentEnabled(int index) const { return nodeOf(plan_, node_).components[size_t(index)].enabled; }
 
-const JsonValue* PlacedObject::writtenValue(int index, std::string_view field) const {
-    const JsonValue* found = nullptr;
-    for (const PlanAssign& a : nodeOf(plan_, node_).components[size_t(index)].assigns)
-        if (a.field->name == field) found = a.value;  // the last one written holds
-    return found;
-}
-
 int PlacedObject::findComponent(const ClassInfo& cls) const {
     auto& list = nodeOf(plan_, node_).components;
     for (size_t i = 0; i < list.size(); ++i)

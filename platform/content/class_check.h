@@ -37,7 +37,6 @@
 namespace ph {
 
 class Component;
-class JsonValue;
 class LayerTable;
 struct ClassInfo;
 struct ScenePlan;
@@ -68,9 +67,6 @@ public:
     bool componentEnabled(int index) const;
     // The first component of `cls` or of a class derived from it (PH_BASE); -1 for none.
     int findComponent(const ClassInfo& cls) const;
-    // The value the file writes for a field of component `index` (a prefab's override
-    // included); null when it writes none and the class's default holds.
-    const JsonValue* writtenValue(int index, std::string_view field) const;
 
 private:
     friend class ClassCheck;

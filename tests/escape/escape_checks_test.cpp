@@ -16,19 +16,6 @@ using namespace ph::test;
 
 namespace {
 
-JsonValue fixture() {
-    JsonValue scene;
-    JsonError error;
-    EXPECT_TRUE(parseJson(readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"), scene, error));
-    return scene;
-}
-
-JsonValue& root(JsonValue& scene, const std::string& name) {
-    for (JsonValue& o : scene.find("objects")->items())
-        if (o.find("name")->asString() == name) return o;
-    throw std::runtime_error("no root " + name);
-}
-
 JsonValue& component(JsonValue& object, const std::string& type) {
     for (JsonValue& c : object.find("components")->items())
         if (c.find("type")->asString() == type) return c;
@@ -58,26 +45,26 @@ TEST(EscapeChecks, EachFaultOfTheEscapeSceneIsNamed) {
          {"GP.json:1: GameManager: GameManager: GameManager must come after the UIManager in the file (Canvas): it "
           "starts first otherwise and finds no HUD"}},
         {"a spawn point with one child",
-         [](JsonValue& s) { root(s, "Spawn").find("children")->items().pop_back(); },
+         [](JsonValue& s) { rootOf(s, "Spawn").find("children")->items().pop_back(); },
          {"GP.json:1: GameManager: GameManager.playerSpawnPoint: needs two children, the top area's respawn point (0) "
           "and the bottom's (1); it has 1"}},
         {"a door left unset",
-         [](JsonValue& s) { component(root(s, "GameManager"), "GameManager").set("ExitDoor", JsonValue::null()); },
+         [](JsonValue& s) { component(rootOf(s, "GameManager"), "GameManager").set("ExitDoor", JsonValue::null()); },
          {"GP.json:1: GameManager: GameManager.ExitDoor: is required: the escape tasks switch it"}},
         {"the stone template active in the hierarchy",
-         [](JsonValue& s) { root(s, "Templates").set("active", JsonValue::boolean(true)); },
+         [](JsonValue& s) { rootOf(s, "Templates").set("active", JsonValue::boolean(true)); },
          {"GP.json:1: Player/Camera/SlingShot: SlingShotMovement.Stone: is active in the hierarchy: put it under an "
           "inactive holder, or it launches itself"}},
         {"a lock without its body",
          [](JsonValue& s) {
-             auto& comps = child(root(s, "Things"), "SilverLock").find("components")->items();
+             auto& comps = child(rootOf(s, "Things"), "SilverLock").find("components")->items();
              std::erase_if(comps, [](const JsonValue& c) { return c.find("type")->asString() == "RigidBody"; });
          },
          {"GP.json:1: Things/SilverLock: InteractableObjects.objectType: a lock needs a RigidBody on its object: it "
           "drops when opened"}},
         {"an item without its component",
          [](JsonValue& s) {
-             auto& comps = child(root(s, "Things"), "Axe").find("components")->items();
+             auto& comps = child(rootOf(s, "Things"), "Axe").find("components")->items();
              std::erase_if(comps, [](const JsonValue& c) { return c.find("type")->asString() == "InteractableObjects"; });
          },
          {"GP.json:1: Player: PlayerHandler.detectionLayerMask: Things/Axe is on layer 12 with a collider but has no "
@@ -85,11 +72,10 @@ TEST(EscapeChecks, EachFaultOfTheEscapeSceneIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        JsonValue scene = fixture();
+        JsonValue scene = escapeScene();
         c.spoil(scene);
+        auto content = escapeContentOf(scene.dump(), "GP.json");
         std::vector<std::string> errors;
-        auto content = Content::open(PH_CONTENT_DIR, errors);
-        content->addScene("GP", scene.dump(), "GP.json");
         content->check(content->sceneIndex("GP"), errors);
         EXPECT_EQ(errors, c.errors) << joinedLines(errors);
     }

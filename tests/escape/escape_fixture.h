@@ -16,14 +16,27 @@
 
 namespace ph::test {
 
+inline std::string escapeSceneText() { return readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"); }
+
+// The fixture as a value, to change before it is played or checked.
+inline JsonValue escapeScene() {
+    JsonValue scene;
+    JsonError error;
+    EXPECT_TRUE(parseJson(escapeSceneText(), scene, error));
+    return scene;
+}
+
+// The shipped content with "GP" (the fixture, or `text`) and "MM".
+inline std::unique_ptr<Content> escapeContentOf(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> errors;
+    auto c = Content::open(PH_CONTENT_DIR, errors);
+    c->addScene("GP", text, fileName);
+    c->addScene("MM", R"({ "objects": [ { "name": "Menu" } ] })", "MM.json");
+    return c;
+}
+
 inline Content& escapeContent() {
-    static std::unique_ptr<Content> content = [] {
-        std::vector<std::string> errors;
-        auto c = Content::open(PH_CONTENT_DIR, errors);
-        c->addScene("GP", readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"), "tests/escape/GP.json");
-        c->addScene("MM", R"({ "objects": [ { "name": "Menu" } ] })", "MM.json");
-        return c;
-    }();
+    static std::unique_ptr<Content> content = escapeContentOf(escapeSceneText(), "tests/escape/GP.json");
     return *content;
 }
 
@@ -39,14 +52,9 @@ struct EscapeVariant {
     std::unique_ptr<Content> content;
     explicit EscapeVariant(const std::function<void(JsonValue&)>& change) {
         if (!change) return;
-        JsonValue scene;
-        JsonError error;
-        EXPECT_TRUE(parseJson(readBytes(std::string(PH_TEST_DIR) + "/escape/GP.json"), scene, error));
+        JsonValue scene = escapeScene();
         change(scene);
-        std::vector<std::string> errors;
-        content = Content::open(PH_CONTENT_DIR, errors);
-        content->addScene("GP", scene.dump(), "GP.json");
-        content->addScene("MM", R"({ "objects": [ { "name": "Menu" } ] })", "MM.json");
+        content = escapeContentOf(scene.dump(), "GP.json");
     }
     Content& source() { return content ? *content : escapeContent(); }
 };

@@ -34,8 +34,7 @@ int downsOn(const EscapeRun& run, const std::string& path) {
 
 }  // namespace
 
-TEST(EscapeSlingShot, OneShotSpendsTheDefaultStoneAndTheFireButtonRefusesAfter) {
-    {  // one world at a time: the singletons are the game's, not the world's
+TEST(EscapeSlingShot, OneShotSpendsTheDefaultStoneAndTheFireButtonTakesNoPressAfter) {
     EscapeRun run(kArmed + R"(, {"expect": "GameManager.Stone", "equals": 1},
         {"expect": "path:Canvas/Fire.active", "equals": true},
         {"expect": "path:Player/Camera/SlingShot.active", "equals": true}, )" + kShoot + R"(, {"frames": 2},
@@ -46,8 +45,9 @@ TEST(EscapeSlingShot, OneShotSpendsTheDefaultStoneAndTheFireButtonRefusesAfter) 
         {"expect": "GameManager.Stone", "equals": 0})");
     ASSERT_TRUE(run.ok()) << run.why();
     EXPECT_EQ(downsOn(run, "Canvas/Fire"), 1);  // the second press found no touch target
-    }
+}
 
+TEST(EscapeSlingShot, AClickOnTheEmptyFireButtonIsRefused) {
     EscapeRun clicked(kArmed + "," + kShoot + R"(, {"frames": 2}, {"click": "Canvas/Fire"})");
     EXPECT_EQ(clicked.result.status, RunStatus::ScriptError);
     EXPECT_NE(clicked.result.message.find("refused"), std::string::npos) << clicked.result.message;

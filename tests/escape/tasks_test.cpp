@@ -298,3 +298,13 @@ TEST(EscapeTasks, TwoPanelsCloseTogetherPauseOneAfterTheOther) {
     EXPECT_TRUE(run.logLines().empty()) << "the ad button's interstitial: none is ready, nothing is said";
     expectNoStoreWrites(run);
 }
+
+// A scene that starts the supply at 0: the fire button is set for it at the start.
+TEST(EscapeStart, AStartWithoutStonesLeavesTheFireButtonDead) {
+    EscapeRun run(R"({"expect": "Button@Canvas/Fire.interactable", "equals": false},
+        {"expect": "Image@Canvas/Fire.touchTarget", "equals": false})",
+                  {}, [](JsonValue& scene) {
+                      rootOf(scene, "GameManager").find("components")->items()[0].set("Stone", JsonValue::integer(0));
+                  });
+    ASSERT_TRUE(run.ok()) << run.why();
+}
