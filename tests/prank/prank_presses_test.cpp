@@ -122,12 +122,12 @@ TEST(PrankPresses, ReplayedLevelsAcceptTheActionWithoutTheItemAndMissingContentS
         EXPECT_EQ(count(run, "sound", "clip", "sounds/Cry"), 1);
     }
     {
-        Content& noFire = prankRoomsContent(R"("Fire": "Levels/Level4/Fire",)", "");
-        GameRun run = playRooms(4, aim("bathroomdoor") + key("F") + kAway + aim("bathroomblind") + key("F") +
+        // The check refuses a partly wired level; a field emptied while playing is met as unset.
+        GameRun run = playRooms(4, R"({"set": "CrosshairGUI.Fire", "value": null},)" "\n" + aim("bathroomdoor") + key("F") + kAway + aim("bathroomblind") + key("F") +
                                        R"({"call": "CrosshairGUI.PerformAction"},)" "\n" +
                                        R"({"until": "time.scale", "equals": 0, "timeout": 10},)" "\n" +
                                        is("Levels/Level4/TeacherCry", true) + is("Levels/Level4/Fire", false),
-                                {{"bathroomdoorunlock", 1}, {"lighter", 1}}, {}, &noFire);
+                                {{"bathroomdoorunlock", 1}, {"lighter", 1}});
         EXPECT_TRUE(run.ok()) << run.why();
         EXPECT_EQ(logsWith(run, "Player (CrosshairGUI) A4: tag \"throwlighter\" is on no active object; step skipped"), 1);
         EXPECT_EQ(logsWith(run, "Player (CrosshairGUI) A4: Fire is not set; step skipped"), 1);
