@@ -142,7 +142,7 @@ void CrosshairGUI::update() {
         return;
     }
     // Raises only: a hit on an untagged collider or an unknown tag changes nothing.
-    const std::string& tag = hit.collider->object().tag();
+    const std::string_view tag = hit.collider->object().tag();
     for (const LookRow& r : kLookRows) {
         if (tag != r.tag) continue;
         if (r.flag) {
