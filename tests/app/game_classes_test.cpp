@@ -34,6 +34,35 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
+        {"CrosshairGUI", {"m_crosshairTexture", "m_useTexture", "RayLength", "m_DefaultReticle", "m_UseReticle",
+                          "m_ShowCursor", "m_bIsCrosshairVisible", "m_crosshairRect", "playerAim", "playerCam", "AS",
+                          "DoorSFX", "PopUpSFX", "PickupSFX", "SmashLaptopSFX", "CryTeacherSFX", "Player",
+                          "PlayerControls", "MainDoorText", "PickKey", "PlayerKey", "MainDoorAnim", "OnlyMainDoor",
+                          "UnlockMainDoorTextBox", "KeyToFind", "PlayerHandKey", "HammerDraw", "Hammer",
+                          "SmashHammer", "LaptopCrashTextBox", "TeacherCryLawn", "DrawHammer", "PlayerHammer",
+                          "TeacherWalkingInLawn", "LaptopShock", "Drawer", "Mobile", "ThrowMobile", "MobileDrawer",
+                          "MobilePlayer", "ThrowPointTextBox", "ThrowPoint", "teacherWalkingInCoridor",
+                          "SceneLevel5", "InnerDoorAnim", "MouseTrap", "MouseTrapOnTable", "Newspaper",
+                          "MouseTrapKitchen", "MouseTrapFP", "MouseTrapTable", "MouseTraponTableDetector",
+                          "PlayerOutForScene4", "Scene4", "Scene3", "TercDoorAnim", "ScrewDriver",
+                          "BathroomDoorAnim", "Lighter", "ThrowLighter", "ScrewDriverTextBox", "FindLighterTextBox",
+                          "ScrewDriverTable", "ScrewDriverPlayer", "LighterKitchen", "LighterPlayer", "Fire",
+                          "TeacherCry", "Book", "ShelveBook", "PlayerBook", "HomeOutPoint", "Level6Scene",
+                          "TeacherWalkingLibrary", "Scissor", "CupboardDoor", "Dress", "ShelveScissor",
+                          "PlayerScissor", "RoomCupboards", "CutDressTextBox", "RealDress", "CutDress",
+                          "Level7Scene", "TeacherWalkingCoridorLevel7", "Bell", "DoorBell", "CutSceneLevel8",
+                          "TeacherWalkingLevel8", "Pizza", "TeacherWalkingLevel9", "SceneLevel9", "Stick", "BreakTV",
+                          "LawnStick", "PlayerStick", "Broken", "BreakTVObject", "Needle", "SofaPinPoint",
+                          "RoomNeedle", "PlayerNeedle", "SofaNeedle", "SofaPinPointSFX", "TeacherWalkingLevel11",
+                          "LevelScene11", "Gas", "PlayerGasAnim", "SteamBathGasTextBox", "TableGas", "PlayerGas",
+                          "WhiteSmoke", "GreenSmoke", "TeacherBathTab", "TeacherScene12", "Bomb",
+                          "KitchenPlantPoint", "KitchenPan", "PanPoint", "TableBomb", "PlayerBomb",
+                          "KitchenPlantPointSFX", "KitchenBomb", "UpperKitchenPan", "PlayerHandPan",
+                          "LowerKitchenPan", "BombTextBox", "UpperKitchenPanTextBox", "TeacherWalkingCoridorLevel13",
+                          "Level13Scene", "RoomSaw", "ChairCut", "SawInTehRoom", "PlayerHandSaw",
+                          "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox", "TeacherWalkingLevel14",
+                          "Level14Scene", "Cash", "RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox", "Door1",
+                          "Door2", "Door3", "Door4", "Door5", "Door6", "Door7", "Door8", "Door9", "Door10", "Door11"}},
         {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
     };
     for (auto& [name, fields] : classes) {
@@ -43,7 +72,7 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance"}) {
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "CrosshairGUI.MainDoorText"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
         EXPECT_TRUE(Registry::get().findClass(cls)->field(field)->isStatic) << s;
     }
@@ -87,6 +116,18 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                "Levels": ["X", "X"] } ] } ] })",
          {"t.json:1: X: GamePlayUI.Instruction: is required: the bar the level's instruction is typed into",
           "t.json:4: X: GamePlayUI.Levels: must hold one root for each of the 15 levels, got 2"}},
+        {R"({ "objects": [ { "name": "Player", "components": [ { "type": "CrosshairGUI", "RayLength": -1 } ] } ] })",
+         {"t.json:1: Player: CrosshairGUI.m_crosshairTexture: is required: the default reticle",
+          "t.json:1: Player: CrosshairGUI.m_useTexture: is required: the use reticle",
+          "t.json:1: Player: CrosshairGUI.DoorSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PopUpSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PickupSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.SmashLaptopSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.CryTeacherSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.Player: is required: the player the cut-scenes switch off",
+          "t.json:1: Player: CrosshairGUI.PlayerControls: is required: the controls switched off with the player",
+          "t.json:1: Player: CrosshairGUI.RayLength: must be 0 m or more, got -1",
+          "t.json:1: Player: CrosshairGUI: needs an AudioSource on its object: every prank sound plays on it"}},
         {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
          {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
           "the controller whose \"Open\" moves the door"}},
