@@ -68,8 +68,9 @@ void MonetisationScript::showRewarded() {
     } else if (RewardedAdsButton::isloaded && RewardedAdsButton::instance) {
         RewardedAdsButton::instance->ShowAd();
     } else {
-        // No video ready anywhere (a ready flag left by a scene that is gone counts as
-        // none): the player continues without one.
+        // No video ready anywhere: the player continues without one. A ready flag left
+        // by a scene that is gone counts as none.
+        if (RewardedAdsButton::isloaded) log("no RewardedAdsButton in this scene: the fallback video is not shown");
         retryAfterVideo(*this);
     }
 }

@@ -157,3 +157,21 @@ TEST(AdService, OneAdServiceTheFirstLastsAcrossScenes) {
     EXPECT_EQ(MonetisationScript::instancee.get(), services[0]);
     EXPECT_EQ(countOf(adEvents(run), "sdk interstitial loaded"), 2) << "the copy in \"GP\" loaded too";
 }
+
+// A fallback video left ready by a scene that is gone, in a scene without its
+// placement: it is not shown, one line says so, and the player continues.
+TEST(AdService, AReadyFallbackVideoWithoutItsPlacementHereGrantsTheContinue) {
+    freshAdFlags();
+    Content& content = shippedContentWith("NoRewarded", adScene(R"({ "type": "InterstitialAdExample" })").c_str());
+    GameRun run({.script = R"([
+        {"frames": 40},
+        {"set": "RewardedAdsButton.isloaded", "value": true},
+        {"call": "MonetisationScript.showRewarded"},
+        {"frames": 1},
+        {"expect": "ads.showing", "equals": "none"}
+    ])", .scene = "NoRewarded", .source = &content, .settings = R"({"ads.sdk.rewarded.fill": 0})"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(logLines(run, 41), (std::vector<std::string>{
+                                      "no RewardedAdsButton in this scene: the fallback video is not shown",
+                                      "no GameManager.instance: the retry after the video is skipped"}));
+}
