@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "escape/object_type.h"
 #include "platform/content/content.h"
 #include "platform/core/reflection.h"
 #include "tests/support/lines.h"
@@ -183,4 +184,17 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
         EXPECT_FALSE(content.check(0, errors)) << c.scene;
         EXPECT_EQ(errors, c.errors) << joinedLines(errors);
     }
+}
+
+// Scenes write an escape object's kind by name; each name stands for its number.
+TEST(GameClasses, TheEscapeKindsAreNamedInTheirOrder) {
+    const TypeDesc* kinds = Registry::get().enumFor(typeid(ObjectType));
+    ASSERT_NE(kinds, nullptr);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Door", 0},        {"FlashLight", 1},  {"Battery", 2},    {"FirstDoor", 3},  {"Plunger", 4},
+        {"Toilet", 5},      {"SilverKey", 6},   {"SilverLock", 7}, {"GoldenKey", 8},  {"GoldenLock", 9},
+        {"ScrollPaper", 10}, {"SpellDoor", 11}, {"Gear", 12},      {"Boltcutter", 13}, {"Axe", 14},
+        {"ElectricBox", 15}, {"Plank", 16},     {"GearBox", 17},   {"Card", 18},      {"CodePanel", 19},
+        {"SlingShot", 20},  {"Stone", 21}};
+    EXPECT_EQ(kinds->enumerators, expected);
 }
