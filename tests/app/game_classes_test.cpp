@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "escape/object_type.h"
 #include "platform/content/content.h"
 #include "platform/core/reflection.h"
 #include "tests/support/lines.h"
@@ -188,8 +187,10 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
 
 // Scenes write an escape object's kind by name; each name stands for its number.
 TEST(GameClasses, TheEscapeKindsAreNamedInTheirOrder) {
-    const TypeDesc* kinds = Registry::get().enumFor(typeid(ObjectType));
-    ASSERT_NE(kinds, nullptr);
+    const ClassInfo* cls = Registry::get().findClass("InteractableObjects");
+    ASSERT_NE(cls, nullptr);
+    const TypeDesc* kinds = cls->field("objectType")->type;
+    ASSERT_EQ(kinds->kind, Kind::Enum);
     const std::vector<std::pair<std::string, int>> expected = {
         {"Door", 0},        {"FlashLight", 1},  {"Battery", 2},    {"FirstDoor", 3},  {"Plunger", 4},
         {"Toilet", 5},      {"SilverKey", 6},   {"SilverLock", 7}, {"GoldenKey", 8},  {"GoldenLock", 9},
