@@ -232,3 +232,18 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
         EXPECT_EQ(errors, c.errors) << joinedLines(errors);
     }
 }
+
+// Scenes write an escape object's kind by name; each name stands for its number.
+TEST(GameClasses, TheEscapeKindsAreNamedInTheirOrder) {
+    const ClassInfo* cls = Registry::get().findClass("InteractableObjects");
+    ASSERT_NE(cls, nullptr);
+    const TypeDesc* kinds = cls->field("objectType")->type;
+    ASSERT_EQ(kinds->kind, Kind::Enum);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Door", 0},        {"FlashLight", 1},  {"Battery", 2},    {"FirstDoor", 3},  {"Plunger", 4},
+        {"Toilet", 5},      {"SilverKey", 6},   {"SilverLock", 7}, {"GoldenKey", 8},  {"GoldenLock", 9},
+        {"ScrollPaper", 10}, {"SpellDoor", 11}, {"Gear", 12},      {"Boltcutter", 13}, {"Axe", 14},
+        {"ElectricBox", 15}, {"Plank", 16},     {"GearBox", 17},   {"Card", 18},      {"CodePanel", 19},
+        {"SlingShot", 20},  {"Stone", 21}};
+    EXPECT_EQ(kinds->enumerators, expected);
+}
