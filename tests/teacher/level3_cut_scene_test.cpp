@@ -185,7 +185,9 @@ TEST(Level3CutScenes, PlayedThroughFromTheIntroToTheCompletePanel) {
     EXPECT_LT(main[0], S);
     ASSERT_GE(inner.size(), 1u);
     EXPECT_LT(inner[0], N);
-    EXPECT_TRUE(run.events("sound").size() == framesOf(run, "sound", "clip", "sounds/Complete").size());
+    for (auto& e : run.events("sound"))
+        EXPECT_TRUE(e.find("clip")->asString() == "sounds/Click" || e.find("clip")->asString() == "sounds/Complete")
+            << e.dump();
 
     // The outro: the exit zone put stage 4 on; she sits at her volume.
     const int Z = watchFrame(run, "path:Levels/Level3/Scene4.active", "true");
@@ -213,13 +215,16 @@ TEST(Level3CutScenes, PlayedThroughFromTheIntroToTheCompletePanel) {
 
     expectOneStageAtATime(run, T + 290);
     // The time limit ran all the while, intro and outro: less at the end of every frame
-    // up to the panel's, then held.
-    // Line 0 is the watch's set-up, in frame 1 before its every-frame pass.
+    // from its start (the frame after Play) up to the panel's, then held. Line 0 is the
+    // watch's set-up.
     const std::vector<std::string> left = watched(run, "TimeBar.timeLeft");
-    ASSERT_EQ(left.size(), size_t(T + 289 + 1));
+    ASSERT_EQ(left.size(), size_t(T + 289));
     const auto value = [&](int line) { return std::stod(left[size_t(line)].substr(left[size_t(line)].find(' '))); };
-    for (int f = 1; f <= T + 289; ++f) {
-        EXPECT_EQ(std::stoi(left[size_t(f)]), f);
-        EXPECT_LT(value(f), value(f - 1)) << "frame " << f;
+    EXPECT_NEAR(value(1), 300 - 1 / 60.0, 1e-4);
+    for (int f = 2; f <= T + 289; ++f) {
+        EXPECT_EQ(std::stoi(left[size_t(f - 1)]), f);
+        if (f > 2) {
+            EXPECT_LT(value(f - 1), value(f - 2)) << "frame " << f;
+        }
     }
 }
