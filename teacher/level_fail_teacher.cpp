@@ -20,7 +20,8 @@ void LevelFailTeacher::OnFail() {
 }
 
 void LevelFailTeacher::checkContent(ph::ClassCheck& check) const {
-    (void)check;  // the "caught" spot: see below, once the checker can find objects by tag
+    if (check.objectsTagged("caught").empty())
+        check.fail("needs an object tagged \"caught\" in the scene: the spot she takes when she is switched on");
 }
 
 PH_COMPONENT(LevelFailTeacher, PH_OP(OnFail), PH_CHECK(checkContent));

@@ -128,6 +128,10 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                      "Player": "Spot", "PlayerControls": "Spot" } ] } ] })",
          {"t.json:7: A: TeacherControllerLevel1.LevelFailTeacher: names Caught, which must be inactive in the file: once on, she fails the level 3 s later",
           "t.json:10: B: TeacherController3.LevelFailTeacher: must name the object carrying LevelFailTeacher: the teacher shown when she catches the player"}},
+        // The caught-player teacher needs her spot.
+        {R"({ "objects": [ { "name": "Caught", "active": false, "components": [ { "type": "LevelFailTeacher" } ] },
+               { "name": "Spot", "tag": "caughtt" } ] })",
+         {"t.json:1: Caught: LevelFailTeacher: needs an object tagged \"caught\" in the scene: the spot she takes when she is switched on"}},
         {R"({ "objects": [ { "name": "Kitchen", "components": [ { "type": "TeacherControllerLevel13" },
                { "type": "TeacherControllerLevel2" }, { "type": "TeacherControllerLevel5" } ] } ] })",
          {"t.json:1: Kitchen: TeacherControllerLevel13: needs a ClipPlayer on its object: the clip \"Walking\" she plays",
