@@ -228,3 +228,56 @@ TEST(Level3CutScenes, PlayedThroughFromTheIntroToTheCompletePanel) {
         }
     }
 }
+
+// A second "newspaper" contact starts a second wait and a second swap: the swap sets
+// the same paper again, and the first wait's switch ends the second, so stage 2 runs
+// once. A 1 s pause in the outro holds the complete panel 60 frames.
+TEST(Level3CutScenes, ASecondNewspaperContactLeavesTheSameStatesAndAPauseHoldsTheOutro) {
+    GameRun run({.script = "[" + watchesOfTheChain() + R"(
+        {"watch": "engine.routines"},
+        {"click": "Canvas/InstructionPanel/Play"},
+        {"until": "ClipPlayer@Teacher1.clip", "equals": "Picking Up", "timeout": 10},
+        {"teleport": "path:Teacher1", "to": [0, 0, 0]},
+        {"frames": 10},
+        {"teleport": "path:Teacher1", "to": [0, 0, 6]},
+        {"until": "CrosshairGUI.enabled", "timeout": 30},
+        {"frames": 30},)" + kExitZone + R"(
+        {"until": "ClipPlayer@Teacher4.clip", "equals": "Sit", "timeout": 10},
+        {"frames": 100},
+        {"click": "Canvas/PlayScreen/Pause"}, {"seconds": 1}, {"click": "Canvas/PausePanel/Box/Resume"},
+        {"until": "path:Canvas/CompletePanel.active", "timeout": 30},
+        {"frames": 1}
+    ])", .store = {{"Level", 3}}, .scene = "Level3Frame", .source = &level3Frame()});
+    ASSERT_TRUE(run.ok()) << run.why();
+
+    const int N = clipFrame(run, "Teacher1", "Picking Up");
+    ASSERT_GT(N, 2);
+    // Her second contact, in frame N + 11, begins no clip: "Picking Up" is playing.
+    EXPECT_EQ(clipsOf(run, "Teacher1"), (std::vector<std::string>{"2 Walking", std::to_string(N) + " Picking Up"}));
+    // Each switch once: the second swap and the second wait change nothing.
+    EXPECT_EQ(watched(run, "path:NewsPaperHand.active"),
+              (std::vector<std::string>{"1 false", std::to_string(N + 150) + " true"}));
+    EXPECT_EQ(watched(run, "path:NewsPaperGround.active"),
+              (std::vector<std::string>{"1 true", std::to_string(N + 150) + " false"}));
+    const std::vector<std::string> scene2 = watched(run, "path:Levels/Level3/Scene2.active");
+    ASSERT_GE(scene2.size(), 3u);
+    EXPECT_EQ(scene2[1], std::to_string(N + 300) + " true");
+    const int S = clipFrame(run, "Teacher2", "Idle");
+    EXPECT_EQ(scene2[2], std::to_string(S + 90) + " false");
+    EXPECT_EQ(clipsOf(run, "Teacher2"),
+              (std::vector<std::string>{std::to_string(N + 301) + " Walking", std::to_string(S) + " Idle"}));
+    // Both waits were running until the first one's switch, which ended both.
+    bool two = false;
+    for (auto& r : watched(run, "engine.routines")) {
+        const int f = std::stoi(r);
+        if (f >= N + 11 && f < N + 300 && r.substr(r.find(' ') + 1) == "2") two = true;
+        if (f >= N + 300) {
+            EXPECT_EQ(r.substr(r.find(' ') + 1), "0") << r;
+        }
+    }
+    EXPECT_TRUE(two);
+
+    const int T = clipFrame(run, "Teacher4", "Sit");
+    EXPECT_EQ(framesOf(run, "sound", "clip", "sounds/Complete"), std::vector<int>{T + 289 + 60});
+    expectOneStageAtATime(run, T + 350);
+}
