@@ -53,6 +53,35 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"TeacherControllerLevel8", {"anim", "FaceFrontCam", "SideCam", "MainDoorOFF"}},
         {"LevelFailTeacher", {}},
         {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
+        {"CrosshairGUI", {"m_crosshairTexture", "m_useTexture", "RayLength", "m_DefaultReticle", "m_UseReticle",
+                          "m_ShowCursor", "m_bIsCrosshairVisible", "m_crosshairRect", "playerAim", "playerCam", "AS",
+                          "DoorSFX", "PopUpSFX", "PickupSFX", "SmashLaptopSFX", "CryTeacherSFX", "Player",
+                          "PlayerControls", "MainDoorText", "PickKey", "PlayerKey", "MainDoorAnim", "OnlyMainDoor",
+                          "UnlockMainDoorTextBox", "KeyToFind", "PlayerHandKey", "HammerDraw", "Hammer",
+                          "SmashHammer", "LaptopCrashTextBox", "TeacherCryLawn", "DrawHammer", "PlayerHammer",
+                          "TeacherWalkingInLawn", "LaptopShock", "Drawer", "Mobile", "ThrowMobile", "MobileDrawer",
+                          "MobilePlayer", "ThrowPointTextBox", "ThrowPoint", "teacherWalkingInCoridor",
+                          "SceneLevel5", "InnerDoorAnim", "MouseTrap", "MouseTrapOnTable", "Newspaper",
+                          "MouseTrapKitchen", "MouseTrapFP", "MouseTrapTable", "MouseTraponTableDetector",
+                          "PlayerOutForScene4", "Scene4", "Scene3", "TercDoorAnim", "ScrewDriver",
+                          "BathroomDoorAnim", "Lighter", "ThrowLighter", "ScrewDriverTextBox", "FindLighterTextBox",
+                          "ScrewDriverTable", "ScrewDriverPlayer", "LighterKitchen", "LighterPlayer", "Fire",
+                          "TeacherCry", "Book", "ShelveBook", "PlayerBook", "HomeOutPoint", "Level6Scene",
+                          "TeacherWalkingLibrary", "Scissor", "CupboardDoor", "Dress", "ShelveScissor",
+                          "PlayerScissor", "RoomCupboards", "CutDressTextBox", "RealDress", "CutDress",
+                          "Level7Scene", "TeacherWalkingCoridorLevel7", "Bell", "DoorBell", "CutSceneLevel8",
+                          "TeacherWalkingLevel8", "Pizza", "TeacherWalkingLevel9", "SceneLevel9", "Stick", "BreakTV",
+                          "LawnStick", "PlayerStick", "Broken", "BreakTVObject", "Needle", "SofaPinPoint",
+                          "RoomNeedle", "PlayerNeedle", "SofaNeedle", "SofaPinPointSFX", "TeacherWalkingLevel11",
+                          "LevelScene11", "Gas", "PlayerGasAnim", "SteamBathGasTextBox", "TableGas", "PlayerGas",
+                          "WhiteSmoke", "GreenSmoke", "TeacherBathTab", "TeacherScene12", "Bomb",
+                          "KitchenPlantPoint", "KitchenPan", "PanPoint", "TableBomb", "PlayerBomb",
+                          "KitchenPlantPointSFX", "KitchenBomb", "UpperKitchenPan", "PlayerHandPan",
+                          "LowerKitchenPan", "BombTextBox", "UpperKitchenPanTextBox", "TeacherWalkingCoridorLevel13",
+                          "Level13Scene", "RoomSaw", "ChairCut", "SawInTehRoom", "PlayerHandSaw",
+                          "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox", "TeacherWalkingLevel14",
+                          "Level14Scene", "Cash", "RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox", "Door1",
+                          "Door2", "Door3", "Door4", "Door5", "Door6", "Door7", "Door8", "Door9", "Door10", "Door11"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -61,7 +90,7 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance"}) {
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "CrosshairGUI.MainDoorText"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
         EXPECT_TRUE(Registry::get().findClass(cls)->field(field)->isStatic) << s;
     }
