@@ -96,8 +96,8 @@ std::unique_ptr<World> started(const char* name, benchmark::State& state) {
 
 void BM_CutSceneVsPlainClips(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    auto teachers = started("Teachers", state);
     auto plain = started("Plain", state);
+    auto teachers = started("Teachers", state);
     if (!teachers || !plain) return;
     double teacherNs = 0, plainNs = 0;
     size_t allocations = 0, plainAllocations = 0;
