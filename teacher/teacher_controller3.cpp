@@ -24,12 +24,7 @@ void TeacherController3::react(ph::Collider& other) {
         SideCam->setActive(true);
         FaceFrontCam->setActive(false);
     }
-    if (o.compareTag("Player")) {
-        LevelFailTeacher->setActive(true);
-        invoke("Wait", 0.1);
-        Player->setActive(false);
-        PlayerControls->setActive(false);
-    }
+    if (o.compareTag("Player")) teacher::catchPlayer(*this, LevelFailTeacher, Player, PlayerControls);
 }
 
 void TeacherController3::Wait() { object().setActive(false); }

@@ -14,12 +14,7 @@ void TeacherControllerLevel1::onTriggerEnter(ph::Collider& other) { react(other)
 void TeacherControllerLevel1::onContactEnter(ph::Collider& other) { react(other); }
 
 void TeacherControllerLevel1::react(ph::Collider& other) {
-    if (other.object().compareTag("Player")) {
-        LevelFailTeacher->setActive(true);
-        invoke("Wait", 0.1);
-        Player->setActive(false);
-        PlayerControls->setActive(false);
-    }
+    if (other.object().compareTag("Player")) teacher::catchPlayer(*this, LevelFailTeacher, Player, PlayerControls);
 }
 
 void TeacherControllerLevel1::Wait() { object().setActive(false); }

@@ -51,6 +51,14 @@ GamePlayUI* levelController(ph::Component& self, std::string_view what, Reported
     return controller;
 }
 
+void catchPlayer(ph::Component& self, const ph::ObjectRef& caught, const ph::ObjectRef& player,
+                 const ph::ObjectRef& controls) {
+    caught->setActive(true);
+    self.invoke("Wait", 0.1);
+    player->setActive(false);
+    controls->setActive(false);
+}
+
 void requireClipPlayer(ph::ClassCheck& check, std::string_view clips) {
     if (check.object().findComponent(classOf(typeid(ph::ClipPlayer))) < 0)
         check.fail("needs a ClipPlayer on its object: " + std::string(clips) + " she plays");

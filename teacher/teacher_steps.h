@@ -44,6 +44,12 @@ void openDoor(ph::Component& self, std::string_view tag, Reported& reported);
 // teacher and what it could not do (`what`: "complete the level").
 GamePlayUI* levelController(ph::Component& self, std::string_view what, Reported& reported);
 
+// The catch of a walking teacher who meets the player: `caught` (the caught-player
+// teacher) on, her own "Wait" in 0.1 s (which switches her off), `player` and
+// `controls` off at once.
+void catchPlayer(ph::Component& self, const ph::ObjectRef& caught, const ph::ObjectRef& player,
+                 const ph::ObjectRef& controls);
+
 // --- content checks -----------------------------------------------------------
 
 // A ClipPlayer on the teacher's object: `clips` names what she plays (`the clips "Walking" and "Sit"`).

@@ -216,3 +216,31 @@ TEST(LevelReactions, EachTeacherReactsAtHerStartHerContactsAndHerDelayedCalls) {
         EXPECT_EQ(watched(run, "time.scale"), std::vector<std::string>{"1 1"});
     }
 }
+
+// A door volume with no door to open: one log line for the load, naming the teacher,
+// and the rest of the reaction runs at each contact.
+TEST(LevelReactions, ADoorThatIsNotThereIsLoggedOnceAndTheReactionRunsOn) {
+    const std::string stage = R"({ "name": "Level0", "active": false, "children": [ )" +
+        teacherAt("Teacher", "[0, 0, 0]", clip("Walking", "TeacherWalk"),
+                  R"({ "type": "TeacherControllerLevel8", "FaceFrontCam": "Levels/Level0/FaceFrontCam",
+                       "SideCam": "Levels/Level0/SideCam", "MainDoorOFF": "Levels/Level0/MainDoorOFF" })") +
+        ", " + volume("Side", "sidecamon", "[0, 1, 5]") + ", " + prop("FaceFrontCam", true) + ", " +
+        prop("SideCam", false) + ", " + prop("MainDoorOFF", true) + " ] }";
+    static Content& frame = levelFrame("NoDoorFrame", {{0, stage}});
+    GameRun run({.script = R"([
+        {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2},
+        {"teleport": "path:Levels/Level0/Teacher", "to": [0, 0, 5]}, {"frames": 2},
+        {"expect": "path:Levels/Level0/SideCam.active", "equals": true},
+        {"expect": "path:Levels/Level0/MainDoorOFF.active", "equals": false},
+        {"set": "path:Levels/Level0/SideCam.active", "value": false},
+        {"teleport": "path:Levels/Level0/Teacher", "to": [0, 0, 0]}, {"frames": 2},
+        {"teleport": "path:Levels/Level0/Teacher", "to": [0, 0, 5]}, {"frames": 2},
+        {"expect": "path:Levels/Level0/SideCam.active", "equals": true}
+    ])", .store = {{"Level", 0}}, .scene = "NoDoorFrame", .source = &frame});
+    ASSERT_TRUE(run.ok()) << run.why();
+    std::vector<std::string> lines;
+    for (auto& e : run.events("log"))
+        if (e.find("text")->asString().find("maindoor") != std::string::npos) lines.push_back(e.find("text")->asString());
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Levels/Level0/Teacher (TeacherControllerLevel8): no active object tagged \"maindoor\" to open"});
+}
