@@ -1,7 +1,8 @@
-// Level 3 played through on the level frame: the intro's two stages walk the teacher
-// in and hand over to the player, the playing teacher walks her round, the exit zone
-// starts the outro, whose last stage completes the level. Each stage's teacher walks a
-// short path through her volumes; what happens is read from the trace by frame.
+// Level 3 played through on the prank rooms fixture: the intro's two stages walk the
+// teacher in and hand over to the player, the playing teacher walks her round while the
+// player takes the trap, sets it and lays the newspaper over it, the exit zone starts
+// the outro, whose last stage completes the level. Each stage's teacher walks a short
+// path through her volumes; what happens is read from the trace by frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,9 +19,10 @@ using namespace ph::test;
 
 namespace {
 
-// The five stages side by side, each on her own strip of the yard; the caught-player
-// teacher and her spot sit under the level root, outside every stage.
-std::string level3Root() {
+// The five stages side by side, each on her own strip of the yard, as the intro's
+// three and the outro's two; the caught-player teacher and her spot sit under the
+// level root, outside every stage.
+std::pair<std::string, std::string> level3Stages() {
     // Her hand's paper is a child of hers: the stage switch takes it with her.
     const std::string scene1 = R"({ "name": "Scene1", "children": [ )" +
         teacherAt("Teacher1", "[0, 0, 0]",
@@ -73,27 +75,49 @@ std::string level3Root() {
         ", " + prop("TableNewsPaper", true) + ", " + prop("TableNewsPaper1", true) + ", " +
         prop("TableNewsPaper2", false) + " ] }";
 
-    return R"({ "name": "Level3", "active": false, "children": [ )" + scene1 + ", " + scene2 + ", " + scene3 + ", " + scene4 +
-           ", " + scene5 + ", " + door("InnerDoor", "door", "[5, 0, 20]") + ", " +
-           door("MainDoor", "maindoor", "[5, 0, 25]") + R"(,
+    return {scene1 + ", " + scene2 + ", " + scene3, scene4 + ", " + scene5 + R"(,
         { "name": "CaughtSpot", "tag": "caught", "position": [30, 0, -20], "rotation": [0, 135, 0] },
         { "name": "CaughtTeacher", "active": false, "position": [0, 0, -40],
-          "components": [ { "type": "LevelFailTeacher" } ] } ] })";
+          "components": [ { "type": "LevelFailTeacher" } ] })"};
 }
 
+// Replaces the first `from` at or after `after` in `text`; a fixture that has moved on
+// fails the test naming what is missing.
+void replaceIn(std::string& text, const std::string& from, const std::string& to, size_t after = 0) {
+    const size_t at = text.find(from, after);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+// The prank rooms fixture (the level frame, the look-at wired to every level's room,
+// its doors tagged "door" and "maindoor"), with level 3's stand-in stages replaced by
+// the five stages: the trap's room, its exit zone and the look-at's own switches stay.
 Content& level3Frame() {
-    static Content& c = levelFrame("Level3Frame", {{3, level3Root()}});
-    return c;
+    static Content* content = [] {
+        std::string text = readBytes(std::string(PH_TEST_DIR) + "/prank/prank_rooms.json");
+        const auto [intro, outro] = level3Stages();
+        const size_t level3 = text.find(R"("name": "Level3")");
+        EXPECT_NE(level3, std::string::npos);
+        replaceIn(text, "{\n       \"name\": \"Scene3\"\n      }", intro, level3);
+        replaceIn(text, "{\n       \"name\": \"CutScene\",\n       \"active\": false\n      }", outro, level3);
+        replaceIn(text, R"("Scene4": "Levels/Level3/CutScene")", R"("Scene4": "Levels/Level3/Scene4")");
+        Content& c = shippedContentWith("Level3Frame", text.c_str());
+        c.addAsset("test/Reticle65", AssetKind::Texture, std::string(PH_TEST_DIR) + "/prank/Reticle65.png");
+        return &c;
+    }();
+    return *content;
 }
 
 const std::array<const char*, 5> kStages = {"Scene1", "Scene2", "Scene3", "Scene4", "Scene5"};
 
-// What the exit zone does once the trap is set: the outro on, play and the player off.
-const char* kExitZone = R"(
-    {"set": "path:Levels/Level3/Scene4.active", "value": true},
-    {"set": "path:Levels/Level3/Scene3.active", "value": false},
-    {"set": "path:Player.active", "value": false},
-)";
+// The player's part, once play begins: the trap taken, set on the table, the newspaper
+// laid over it, and a walk into the exit zone that this opens.
+std::string press(const char* key, const char* tag) {
+    return std::string(R"({"aim": "tag:)") + tag + R"("}, {"frames": 1}, {"key": ")" + key + R"("}, {"frames": 1}, {"key": ")" +
+           key + R"(", "held": false}, {"aim": "path:Sky"}, {"frames": 1},)" "\n";
+}
+const std::string kExitZone = press("E", "mousetrap") + press("F", "mousetrapontable") + press("F", "newspaper") +
+                              R"({"teleport": "tag:Player", "to": [20, 1, 0]}, {"frames": 2},)" "\n";
 
 std::string watchesOfTheChain() {
     std::string s = R"({"watch": [)";
@@ -178,20 +202,21 @@ TEST(Level3CutScenes, PlayedThroughFromTheIntroToTheCompletePanel) {
     EXPECT_EQ(watchFrame(run, "path:Levels/Level3/Scene2.active", "false", N + 300), S + 90);
     EXPECT_EQ(clipFrame(run, "Teacher3", "Walking"), S + 91);
     // Each door volume of the intro swung its door open, with no sound of its own.
-    const std::vector<int> inner = framesOf(run, "state", "path", "Levels/Level3/InnerDoor");
-    const std::vector<int> main = framesOf(run, "state", "path", "Levels/Level3/MainDoor");
+    const std::vector<int> inner = framesOf(run, "state", "path", "Doors/Door_door");
+    const std::vector<int> main = framesOf(run, "state", "path", "Doors/Door_maindoor");
     ASSERT_EQ(main.size(), 1u);
     EXPECT_GT(main[0], N + 301);
     EXPECT_LT(main[0], S);
     ASSERT_GE(inner.size(), 1u);
     EXPECT_LT(inner[0], N);
     for (auto& e : run.events("sound"))
-        EXPECT_TRUE(e.find("clip")->asString() == "sounds/Click" || e.find("clip")->asString() == "sounds/Complete")
-            << e.dump();
+        EXPECT_NE(e.find("clip")->asString(), "sounds/Door") << e.dump();
 
     // The outro: the exit zone put stage 4 on; she sits at her volume.
     const int Z = watchFrame(run, "path:Levels/Level3/Scene4.active", "true");
     EXPECT_EQ(watchFrame(run, "path:Levels/Level3/Scene3.active", "false", S + 90), Z);
+    EXPECT_EQ(watchFrame(run, "path:Player.active", "false", S + 90), Z);
+    EXPECT_EQ(watchFrame(run, "path:Canvas/PlayerControls.active", "false", S + 90), Z);
     EXPECT_EQ(clipFrame(run, "Teacher4", "Walking"), Z + 1);
     const int T = clipFrame(run, "Teacher4", "Sit");
     ASSERT_GT(T, Z + 1);
@@ -215,16 +240,18 @@ TEST(Level3CutScenes, PlayedThroughFromTheIntroToTheCompletePanel) {
 
     expectOneStageAtATime(run, T + 290);
     // The time limit ran all the while, intro and outro: less at the end of every frame
-    // from its start (the frame after Play) up to the panel's, then held. Line 0 is the
-    // watch's set-up.
+    // from its first (frame 1 or, where Play starts it, 2) to the panel's, then held.
+    // Line 0 is the watch's set-up.
     const std::vector<std::string> left = watched(run, "TimeBar.timeLeft");
-    ASSERT_EQ(left.size(), size_t(T + 289));
-    const auto value = [&](int line) { return std::stod(left[size_t(line)].substr(left[size_t(line)].find(' '))); };
-    EXPECT_NEAR(value(1), 300 - 1 / 60.0, 1e-4);
-    for (int f = 2; f <= T + 289; ++f) {
-        EXPECT_EQ(std::stoi(left[size_t(f - 1)]), f);
-        if (f > 2) {
-            EXPECT_LT(value(f - 1), value(f - 2)) << "frame " << f;
+    ASSERT_GE(left.size(), size_t(T + 289));
+    const auto value = [&](size_t line) { return std::stod(left[line].substr(left[line].find(' '))); };
+    const int first = std::stoi(left[1]);
+    EXPECT_LE(first, 2);
+    EXPECT_EQ(left.size(), size_t(T + 289 - first + 2));
+    for (size_t k = 1; k < left.size(); ++k) {
+        EXPECT_EQ(std::stoi(left[k]), first + int(k) - 1);
+        if (k > 1) {
+            EXPECT_LT(value(k), value(k - 1)) << left[k];
         }
     }
 }
@@ -244,7 +271,7 @@ TEST(Level3CutScenes, ASecondNewspaperContactLeavesTheSameStatesAndAPauseHoldsTh
         {"frames": 30},)" + kExitZone + R"(
         {"until": "ClipPlayer@Teacher4.clip", "equals": "Sit", "timeout": 10},
         {"frames": 100},
-        {"click": "Canvas/PlayScreen/Pause"}, {"seconds": 1}, {"click": "Canvas/PausePanel/Box/Resume"},
+        {"click": "Canvas/PlayScreen/Pause"}, {"seconds": 1}, {"click": "Canvas/PausePanel/Resume"},
         {"until": "path:Canvas/CompletePanel.active", "timeout": 30},
         {"frames": 1}
     ])", .store = {{"Level", 3}}, .scene = "Level3Frame", .source = &level3Frame()});
