@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/allocations.h"
+#include "platform/anim/clip_player.h"
 #include "platform/content/content.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
@@ -88,6 +89,12 @@ std::unique_ptr<World> started(const char* name, benchmark::State& state) {
         state.SkipWithError((std::string(name) + ": " + (errors.empty() ? "did not load" : errors[0])).c_str());
         return nullptr;
     }
+    // Without a teacher component nothing plays her walk: the benchmark does, once, as
+    // her start would, so both scenes walk the same paths.
+    world->forEachObject([](Object& o) {
+        if (auto* clips = o.getComponent<ClipPlayer>()) clips->Play("Walking");
+        return false;
+    });
     for (int i = 0; i < 120; ++i) world->step(kStep);
     return world;
 }
