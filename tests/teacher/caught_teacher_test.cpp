@@ -182,3 +182,43 @@ TEST(CaughtTeacher, ATeacherSwitchedOffCatchesNothing) {
         EXPECT_FALSE(objectAt(run.world, t.caught).activeSelf());
     }
 }
+
+// With the spot switched off she stays where she is, says so once, and the catch still
+// fails the level.
+TEST(CaughtTeacher, WithNoActiveSpotSheStaysAndTheLevelStillFails) {
+    const Teacher& t = kTeachers[1];
+    GameRun run = play(t, R"({"set": "path:Levels/Level0/CaughtSpot0.active", "value": false},)" + inHerWay(t, 6) +
+                              R"({"until": "path:Canvas/FailPanel.active", "timeout": 20},)");
+    ASSERT_TRUE(run.ok()) << run.why();
+    const int C = frameOfLine(run, "path:Player.active", "false");
+    EXPECT_EQ(frameOfLine(run, "path:Canvas/FailPanel.active", "true"), C + 181);
+    EXPECT_EQ(watched(run, std::string("path:") + t.caught + ".position").size(), 1u);  // never moved
+    std::vector<std::string> lines;
+    for (auto& e : run.events("log"))
+        if (e.find("text")->asString().find("caught") != std::string::npos) lines.push_back(e.find("text")->asString());
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Levels/Level0/CaughtTeacher0 (LevelFailTeacher): no active object tagged \"caught\"; she "
+                         "stays where she is"});
+}
+
+// Outside a level frame there is no level controller to end the level: the teachers who
+// end one log that once and nothing breaks.
+TEST(CaughtTeacher, WithNoLevelControllerTheEndingIsLoggedOnce) {
+    static Content& c = shippedContentWith("NoController", R"({ "objects": [
+      { "name": "Spot", "tag": "caught" },
+      { "name": "Caught", "components": [ { "type": "LevelFailTeacher" } ] },
+      { "name": "Table", "components": [
+          { "type": "ClipPlayer", "clips": [ { "name": "Pick", "clip": "anim/TeacherPick" },
+                                             { "name": "Shock", "clip": "anim/TeacherShock" } ] },
+          { "type": "TeacherController5", "TableNewsPaper": "Spot", "TableNewsPaper1": "Spot", "TableNewsPaper2": "Spot" } ] } ] })");
+    GameRun run({.script = R"([{"frames": 240}, {"call": "LevelFailTeacher.OnFail"}, {"frames": 1}])",
+                 .scene = "NoController", .source = &c});
+    ASSERT_TRUE(run.ok()) << run.why();
+    std::vector<std::string> lines;
+    for (auto& e : run.events("log"))
+        if (e.find("text")->asString().find("GamePlayUI") != std::string::npos) lines.push_back(e.find("text")->asString());
+    // Her own fail (3 s on) comes before the table's completion (3.3 s on); the second
+    // fail, called by hand, adds no line.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Caught (LevelFailTeacher): no GamePlayUI in the scene to fail the level",
+                                               "Table (TeacherController5): no GamePlayUI in the scene to complete the level"}));
+}
