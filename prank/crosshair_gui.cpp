@@ -132,8 +132,8 @@ void CrosshairGUI::update() {
     if (playerCam.get() != cam) playerCam = cam;
     auto* physics = world().service<ph::Physics>();
     if (!cam || !physics) {
-        warnOnce(cam ? "physics" : "MainCamera", "look-at",
-                 cam ? "no physics service: nothing is looked at" : "no main camera: nothing is looked at");
+        if (!cam) warnOnce("a main camera", "look-at", "(an enabled Camera tagged \"MainCamera\") is missing: nothing is looked at");
+        else warnOnce("the physics service", "look-at", "is missing: nothing is looked at");
         return;
     }
     ph::RayHit hit;
