@@ -262,7 +262,7 @@ private:
     // --- the look-at (crosshair_gui.cpp) ---------------------------------------
     struct LookRow {
         int number;                           // 1..48, for the log
-        const char* tag;                      // compared exactly
+        std::string_view tag;                 // compared exactly (lengths first)
         bool CrosshairGUI::*flag;             // raised with the use reticle; null for a row
         void (CrosshairGUI::*own)(int row);   // of its own (the main door, the hints)
     };

@@ -82,6 +82,7 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
                           "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox", "TeacherWalkingLevel14",
                           "Level14Scene", "Cash", "RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox", "Door1",
                           "Door2", "Door3", "Door4", "Door5", "Door6", "Door7", "Door8", "Door9", "Door10", "Door11"}},
+        {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -182,6 +183,18 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                "Levels": ["X", "X"] } ] } ] })",
          {"t.json:1: X: GamePlayUI.Instruction: is required: the bar the level's instruction is typed into",
           "t.json:4: X: GamePlayUI.Levels: must hold one root for each of the 15 levels, got 2"}},
+        {R"({ "objects": [ { "name": "Player", "components": [ { "type": "CrosshairGUI", "RayLength": -1 } ] } ] })",
+         {"t.json:1: Player: CrosshairGUI.m_crosshairTexture: is required: the default reticle",
+          "t.json:1: Player: CrosshairGUI.m_useTexture: is required: the use reticle",
+          "t.json:1: Player: CrosshairGUI.DoorSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PopUpSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PickupSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.SmashLaptopSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.CryTeacherSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.Player: is required: the player the cut-scenes switch off",
+          "t.json:1: Player: CrosshairGUI.PlayerControls: is required: the controls switched off with the player",
+          "t.json:1: Player: CrosshairGUI.RayLength: must be 0 m or more, got -1",
+          "t.json:1: Player: CrosshairGUI: needs an AudioSource on its object: every prank sound plays on it"}},
         {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
          {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
           "the controller whose \"Open\" moves the door"}},
