@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,12 +82,14 @@ std::pair<std::string, std::string> level3Stages() {
           "components": [ { "type": "LevelFailTeacher" } ] })"};
 }
 
-// Replaces the first `from` at or after `after` in `text`; a fixture that has moved on
-// fails the test naming what is missing.
-void replaceIn(std::string& text, const std::string& from, const std::string& to, size_t after = 0) {
-    const size_t at = text.find(from, after);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+// Replaces the first match of `pattern` at or after `after` in `text`; a fixture that
+// has moved on fails the test naming what is missing. Spacing in the file is free.
+void replaceIn(std::string& text, const std::string& pattern, const std::string& to, size_t after = 0) {
+    std::smatch m;
+    const std::string tail = text.substr(after);
+    const bool found = std::regex_search(tail, m, std::regex(pattern));
+    EXPECT_TRUE(found) << pattern;
+    if (found) text.replace(after + size_t(m.position(0)), size_t(m.length(0)), to);
 }
 
 // The prank rooms fixture (the level frame, the look-at wired to every level's room,
@@ -98,9 +101,9 @@ Content& level3Frame() {
         const auto [intro, outro] = level3Stages();
         const size_t level3 = text.find(R"("name": "Level3")");
         EXPECT_NE(level3, std::string::npos);
-        replaceIn(text, "{\n       \"name\": \"Scene3\"\n      }", intro, level3);
-        replaceIn(text, "{\n       \"name\": \"CutScene\",\n       \"active\": false\n      }", outro, level3);
-        replaceIn(text, R"("Scene4": "Levels/Level3/CutScene")", R"("Scene4": "Levels/Level3/Scene4")");
+        replaceIn(text, R"(\{\s*"name":\s*"Scene3"\s*\})", intro, level3);
+        replaceIn(text, R"(\{\s*"name":\s*"CutScene",\s*"active":\s*false\s*\})", outro, level3);
+        replaceIn(text, R"("Scene4":\s*"Levels/Level3/CutScene")", R"("Scene4": "Levels/Level3/Scene4")");
         Content& c = shippedContentWith("Level3Frame", text.c_str());
         c.addAsset("test/Reticle65", AssetKind::Texture, std::string(PH_TEST_DIR) + "/prank/Reticle65.png");
         return &c;
