@@ -1,6 +1,5 @@
 #include "prank/crosshair_gui.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "levelflow/saved_keys.h"
