@@ -111,6 +111,9 @@ public:
     // order: for classes that find their targets by tag when the game runs.
     std::vector<PlacedObject> objectsTagged(std::string_view tag) const;
     const LayerTable& layers() const;
+    // The whole placed scene (scene_file.h): for a check that needs more than the
+    // objects' names and classes, such as where the colliders stand.
+    const ScenePlan& plan() const { return *site_.plan; }
     // What the file gives the component at `index` of `o` (PlacedObject::findComponent),
     // the class's defaults where it writes none, references none; null when there is no
     // such component or its values failed their own checks (already reported). Lives
