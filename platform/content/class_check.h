@@ -58,6 +58,9 @@ public:
     PlacedObject parent() const;
     int childCount() const;
     PlacedObject child(int index) const;
+    // Its place in the file, depth first: the creation order, which the start pass
+    // follows. Only comparable between objects of one file.
+    int fileOrder() const { return node_; }
 
     int componentCount() const;
     const ClassInfo& componentClass(int index) const;
@@ -103,6 +106,8 @@ public:
     // from the class whose check runs).
     PlacedObject object() const;
     const ClassInfo& placedClass() const;
+    // Its index among its object's components, in the order the file writes them.
+    int componentIndex() const { return site_.component; }
     // The object at a path from the scene's roots ("Canvas/Panel"); none when there is none.
     PlacedObject find(std::string_view path) const;
     // Every placed object with a component of `cls` (or derived from it), in file order.

@@ -31,6 +31,11 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"SoundManager", {"m_soundSlider", "m_soundButton"}},
         {"MusicManager", {"m_musicSlider", "m_musicButton"}},
         {"BackgroundMusic", {"Instance", "m_audioSource"}},
+        {"Menu", {"loading", "MoreGamesLink"}},
+        {"MonetisationScript", {"interstitialAdUnitID", "rewardedVideoAdUnitID", "instancee"}},
+        {"AdsInitializer", {"GameId", "_testMode", "_gameId"}},
+        {"InterstitialAdExample", {"AdUnitId", "_adUnitId", "isLoaded", "instance"}},
+        {"RewardedAdsButton", {"AdUnitId", "_adUnitId", "instance", "isloaded"}},
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
@@ -83,6 +88,27 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
                           "Level14Scene", "Cash", "RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox", "Door1",
                           "Door2", "Door3", "Door4", "Door5", "Door6", "Door7", "Door8", "Door9", "Door10", "Door11"}},
         {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
+        {"InteractableObjects", {"objectType", "hint", "doorController"}},
+        {"PlayerHandler", {"playerCamera", "dropPosition", "rayCastDistance", "detectionLayerMask", "has_FlashLight",
+                           "has_Batteries", "has_Plunger", "has_SilverKey", "has_GoldenKey", "has_ScrollPaper", "has_Gear",
+                           "has_BoltCutter", "has_Axe", "has_Card", "gb_FlashLight", "gb_Torch", "gb_Plunger",
+                           "gb_SilverKey", "gb_GoldenKey", "gb_ScrollPaper", "gb_Gear", "gb_boltCutter", "gb_Axe",
+                           "gb_Card", "currentObjectInHand", "secondaryItem", "CurrentStone", "haveItem", "_rigidBody",
+                           "interactableObjects"}},
+        {"GameManager", {"instance", "playerHandler", "playerSpawnPoint", "enemy", "Batteries", "Gear", "SlingShotObject",
+                         "Stones", "SilverLockDoor", "GoldenLockDoor", "PaperDoor", "BarLock", "ExitDoor", "MainGate",
+                         "currentInteractableObjects", "secondaryInterctableObject", "doorController",
+                         "GhostAttackSound", "isGameOver", "OnTop", "OnBottom", "GearBox", "Plank", "ElectricBox",
+                         "SlingShot", "Stone"}},
+        {"UIManager", {"instance", "playerControls", "watchVideoPanel", "noAdsAvailablePanel", "GameComplete",
+                       "failDialogue", "pauseDialogue", "loading", "taskCompleteAdAlertPanel", "StoneParent",
+                       "EnemyDownPanel", "SlingShotPickupPanel", "StonePngs", "pickUpHand_BTN", "performTask_BTN",
+                       "StonePickUp_BTN", "SlingShotButton", "SlingShotShootButton", "objective", "hintText",
+                       "bloodImage"}},
+        {"SlingShotMovement", {"NormalPos", "slingshotpos", "Stone", "StonePos"}},
+        {"stone", {}},
+        {"TimeController", {"timecounterText", "TimeUptext", "timeToCompleteLevels", "timeToCompleteLevel", "remainder",
+                            "LevelFailPanel"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -91,7 +117,10 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "CrosshairGUI.MainDoorText"}) {
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "CrosshairGUI.MainDoorText",
+                          "GameManager.instance", "UIManager.instance", "MonetisationScript.instancee",
+                          "InterstitialAdExample.isLoaded", "InterstitialAdExample.instance", "RewardedAdsButton.instance",
+                          "RewardedAdsButton.isloaded"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
         EXPECT_TRUE(Registry::get().findClass(cls)->field(field)->isStatic) << s;
     }
@@ -198,6 +227,69 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
         {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
          {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
           "the controller whose \"Open\" moves the door"}},
+        // The escape: the HUD, its stone icons and its fire button.
+        {R"({ "objects": [ { "name": "HUD", "components": [ { "type": "UIManager", "StonePngs": ["Icon"],
+               "playerControls": "HUD", "watchVideoPanel": "HUD", "noAdsAvailablePanel": "HUD", "GameComplete": "HUD",
+               "failDialogue": "HUD", "pauseDialogue": "HUD", "loading": "HUD", "taskCompleteAdAlertPanel": "HUD",
+               "StoneParent": "HUD", "EnemyDownPanel": "HUD", "SlingShotPickupPanel": "HUD", "pickUpHand_BTN": "HUD",
+               "performTask_BTN": "HUD", "StonePickUp_BTN": "HUD", "SlingShotButton": "HUD",
+               "SlingShotShootButton": "Fire", "hintText": null, "bloodImage": null } ] },
+             { "name": "Icon" }, { "name": "Fire", "components": [ { "type": "Button" } ] } ] })",
+         {"t.json:1: HUD: UIManager.StonePngs[0]: needs an Image: the icon tinted by the stones carried",
+          "t.json:6: HUD: UIManager.hintText: is required: the escape HUD shows and hides it",
+          "t.json:6: HUD: UIManager.bloodImage: is required: the escape HUD shows and hides it",
+          "t.json:6: HUD: UIManager.SlingShotShootButton: needs an Image: the fire button is an Image, a Button and "
+          "PointerEvents",
+          "t.json:6: HUD: UIManager.SlingShotShootButton: needs a PointerEvents: the fire button is an Image, a Button "
+          "and PointerEvents"}},
+        // The player's look mask and what it offers.
+        {R"({ "objects": [ { "name": "P", "components": [ { "type": "PlayerHandler", "playerCamera": "P",
+               "detectionLayerMask": [0, 12] } ] },
+             { "name": "Key", "layer": 12, "components": [ { "type": "BoxCollider" } ] },
+             { "name": "Lock", "layer": 14, "components": [ { "type": "BoxCollider" },
+                 { "type": "InteractableObjects", "objectType": "SilverLock" } ] } ] })",
+         {"t.json:2: P: PlayerHandler.detectionLayerMask: must hold layer 10: stones lie on 10, items on 12, locks and "
+          "devices on 14",
+          "t.json:2: P: PlayerHandler.detectionLayerMask: must hold layer 14: stones lie on 10, items on 12, locks and "
+          "devices on 14",
+          "t.json:2: P: PlayerHandler.detectionLayerMask: Key is on layer 12 with a collider but has no "
+          "InteractableObjects: the look-at ray offers it",
+          "t.json:5: Lock: InteractableObjects.objectType: a lock needs a RigidBody on its object: it drops when opened"}},
+        // Task objects without the parts their task switches.
+        {R"({ "objects": [
+             { "name": "Toilet", "components": [ { "type": "InteractableObjects", "objectType": "Toilet" } ],
+               "children": [ { "name": "Before" } ] },
+             { "name": "Plank", "components": [ { "type": "InteractableObjects", "objectType": "Plank" } ] },
+             { "name": "Box", "components": [ { "type": "InteractableObjects", "objectType": "GearBox" } ],
+               "children": [ { "name": "Gears" } ] },
+             { "name": "Door", "components": [ { "type": "InteractableObjects", "objectType": "FirstDoor" } ] },
+             { "name": "Panel", "components": [ { "type": "InteractableObjects", "objectType": "ElectricBox" } ] } ] })",
+         {"t.json:2: Toilet: InteractableObjects.objectType: a Toilet needs two children, the look before (0) and after "
+          "(1) its use; it has 1",
+          "t.json:4: Plank: InteractableObjects.objectType: a Plank needs two children, the look before (0) and after "
+          "(1) its use; it has 0",
+          "t.json:5: Box: InteractableObjects.objectType: a GearBox needs an AnimationController on its child 0: the "
+          "gears it turns",
+          "t.json:7: Door: InteractableObjects.objectType: a FirstDoor needs an AnimationController on its object: it "
+          "plays when used",
+          "t.json:8: Panel: InteractableObjects.objectType: an ElectricBox needs an AnimationController on its object: "
+          "it plays when used"}},
+        // The slingshot's template: no stone, no trigger, active in the hierarchy.
+        {R"({ "objects": [
+             { "name": "Sling", "components": [ { "type": "SlingShotMovement", "slingshotpos": "Sling",
+                 "StonePos": "Sling", "Stone": "Shot" } ] },
+             { "name": "Shot", "components": [ { "type": "RigidBody" }, { "type": "SphereCollider" } ] } ] })",
+         {"t.json:3: Sling: SlingShotMovement.Stone: needs a stone: the template is what every shot copies",
+          "t.json:3: Sling: SlingShotMovement.Stone: needs a trigger collider: a shot reports the teacher as a trigger "
+          "contact",
+          "t.json:3: Sling: SlingShotMovement.Stone: is active in the hierarchy: put it under an inactive holder, or it "
+          "launches itself"}},
+        // The clock's table.
+        {R"({ "objects": [ { "name": "Clock", "components": [ { "type": "TimeController", "timecounterText": "L",
+               "TimeUptext": "L", "LevelFailPanel": "L", "timeToCompleteLevels": [60, -5, 60] } ] },
+             { "name": "L", "components": [ { "type": "Label" } ] } ] })",
+         {"t.json:2: Clock: TimeController.timeToCompleteLevels: must hold the seconds of each of the 10 levels, got 3",
+          "t.json:2: Clock: TimeController.timeToCompleteLevels[1]: must be 0 or more seconds, got -5"}},
     };
     for (const Case& c : cases) {
         Content content;
@@ -206,4 +298,19 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
         EXPECT_FALSE(content.check(0, errors)) << c.scene;
         EXPECT_EQ(errors, c.errors) << joinedLines(errors);
     }
+}
+
+// Scenes write an escape object's kind by name; each name stands for its number.
+TEST(GameClasses, TheEscapeKindsAreNamedInTheirOrder) {
+    const ClassInfo* cls = Registry::get().findClass("InteractableObjects");
+    ASSERT_NE(cls, nullptr);
+    const TypeDesc* kinds = cls->field("objectType")->type;
+    ASSERT_EQ(kinds->kind, Kind::Enum);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Door", 0},        {"FlashLight", 1},  {"Battery", 2},    {"FirstDoor", 3},  {"Plunger", 4},
+        {"Toilet", 5},      {"SilverKey", 6},   {"SilverLock", 7}, {"GoldenKey", 8},  {"GoldenLock", 9},
+        {"ScrollPaper", 10}, {"SpellDoor", 11}, {"Gear", 12},      {"Boltcutter", 13}, {"Axe", 14},
+        {"ElectricBox", 15}, {"Plank", 16},     {"GearBox", 17},   {"Card", 18},      {"CodePanel", 19},
+        {"SlingShot", 20},  {"Stone", 21}};
+    EXPECT_EQ(kinds->enumerators, expected);
 }
