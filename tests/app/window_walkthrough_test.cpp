@@ -34,7 +34,7 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
         const std::string kind = e.find("event")->asString();
         if (kind == "scene") scenes.push_back(e.find("name")->asString());
         if (kind == "sound" && e.find("clip")->asString() == "sounds/Click") ++clicks;
-        if (kind == "sound" && e.find("clip")->asString() == "sounds/MenuMusic") ++music;
+        if (kind == "sound" && e.find("clip")->asString() == "sounds/MenuAmbience") ++music;
         if (kind == "quit") ++quits;
         at = end + 1;
     }
