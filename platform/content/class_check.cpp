@@ -4,6 +4,7 @@
 
 #include "platform/content/json.h"
 #include "platform/content/scene_file.h"
+#include "platform/core/component.h"
 #include "platform/core/layers.h"
 #include "platform/core/reflection.h"
 
@@ -46,6 +47,9 @@ const PlanComponent& componentOf(const ClassCheck::Site& s) {
 }
 }  // namespace
 
+ClassCheck::ClassCheck(Site site) : site_(std::move(site)) {}
+ClassCheck::~ClassCheck() = default;
+
 PlacedObject ClassCheck::object() const { return {site_.plan, site_.node}; }
 const ClassInfo& ClassCheck::placedClass() const { return *componentOf(site_).cls; }
 const LayerTable& ClassCheck::layers() const { return *site_.layers; }
@@ -54,6 +58,14 @@ PlacedObject ClassCheck::find(std::string_view path) const {
     auto it = site_.plan->paths.find(std::string(path));
     if (it == site_.plan->paths.end() || it->second.count != 1) return {};
     return {site_.plan, it->second.node};
+}
+
+const Component* ClassCheck::valuesOf(PlacedObject o, int index) {
+    if (!o || o.plan_ != site_.plan || index < 0 || index >= o.componentCount() || !site_.values) return nullptr;
+    auto v = site_.values(o.node_, index);
+    if (!v) return nullptr;
+    values_.push_back(std::move(v));
+    return values_.back().get();
 }
 
 std::vector<PlacedObject> ClassCheck::objectsWith(const ClassInfo& cls) const {

@@ -25,13 +25,18 @@
 //   content/scenes/House.json:40: Hall/Ladder: Ladder.height: must be above 0, got -1
 //
 // naming the line of the value (of the component when the file does not write it).
+//
+// A check may read what the file gives another component as well (a body that must
+// not be kinematic): valuesOf(object, index) is a detached instance of it, like `this`.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ph {
 
+class Component;
 class LayerTable;
 struct ClassInfo;
 struct ScenePlan;
@@ -61,6 +66,7 @@ public:
     int findComponent(const ClassInfo& cls) const;
 
 private:
+    friend class ClassCheck;
     const ScenePlan* plan_ = nullptr;
     int node_ = -1;
 };
@@ -84,8 +90,14 @@ public:
         std::function<PlacedTarget(int scope, std::string_view text)> resolve;
         // One content error at a line of the file of `scope`.
         std::function<void(int scope, int line, std::string problem)> report;
+        // A detached instance holding the values of component `component` of `node`;
+        // null when those values failed their own checks.
+        std::function<std::unique_ptr<Component>(int node, int component)> values;
     };
-    explicit ClassCheck(Site site) : site_(std::move(site)) {}
+    explicit ClassCheck(Site site);
+    ~ClassCheck();
+    ClassCheck(const ClassCheck&) = delete;
+    ClassCheck& operator=(const ClassCheck&) = delete;
 
     // The object this component is placed on, and its class as placed (maybe derived
     // from the class whose check runs).
@@ -96,6 +108,11 @@ public:
     // Every placed object with a component of `cls` (or derived from it), in file order.
     std::vector<PlacedObject> objectsWith(const ClassInfo& cls) const;
     const LayerTable& layers() const;
+    // What the file gives the component at `index` of `o` (PlacedObject::findComponent),
+    // the class's defaults where it writes none, references none; null when there is no
+    // such component or its values failed their own checks (already reported). Lives
+    // as long as this check.
+    const Component* valuesOf(PlacedObject o, int index);
 
     // `where` names a field, or a value inside one: "door", "targets[2]", "links[0].to".
     // Whether the file writes it (else the value is the class's default).
@@ -119,6 +136,7 @@ private:
 
     Site site_;
     int failures_ = 0;
+    std::vector<std::unique_ptr<Component>> values_;  // what valuesOf handed out
 };
 
 }  // namespace ph

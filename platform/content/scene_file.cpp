@@ -650,17 +650,30 @@ public:
             return {PlacedObject(&plan_, r.node), r.component};
         };
         site.report = [this, node](int scope, int line, std::string problem) { error(scope, line, path(node), problem); };
+        site.values = [this](int n, int k) -> std::unique_ptr<Component> {
+            if (badValues_.count({n, k})) return nullptr;
+            return detachedValues(out_.nodes[size_t(n)].components[size_t(k)]);
+        };
         ClassCheck check(std::move(site));
         // Game code: the class's constructor and its checks.
         try {
-            std::unique_ptr<Component> values(pc.cls->create());
-            for (auto& a : pc.assigns) storeWithoutReferences(*a.field->type, a.field->addr(values.get()), *a.value);
+            std::unique_ptr<Component> values = detachedValues(pc);
+            if (!values) return;
             for (ClassCheckFn fn : pc.cls->checks) fn(*values, check);
         } catch (const std::exception& e) {
             stopped(std::string("an exception: ") + e.what());
         } catch (...) {
             stopped("an unknown exception");
         }
+    }
+
+    // A placed component's checked values in an instance of its class that belongs to no
+    // object; null for a class that cannot be placed (already reported).
+    std::unique_ptr<Component> detachedValues(const PlanComponent& pc) {
+        if (pc.cls->isAbstract()) return nullptr;
+        std::unique_ptr<Component> values(pc.cls->create());
+        for (auto& a : pc.assigns) storeWithoutReferences(*a.field->type, a.field->addr(values.get()), *a.value);
+        return values;
     }
 
     // A value already checked, stored for a class check; references stay none.

@@ -147,7 +147,7 @@ void Input::setKey(Key k, bool held) {
     if (k < Key::Count) press(keys_[size_t(k)], held, frame());
 }
 
-void Input::setTouches(std::span<const Touch> touches) {
+void Input::setTouches(std::span<const Touch> touches, bool toUi) {
     previous_.swap(touches_);
     touches_.assign(touches.begin(), touches.end());
     auto before = [&](int id) -> const Touch* {
@@ -166,7 +166,7 @@ void Input::setTouches(std::span<const Touch> touches) {
         bool there = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
         if (!there) lost_.push_back(p.fingerId);
     }
-    if (listener_) listener_->touchesFed(touches_, lost_);
+    if (listener_ && toUi) listener_->touchesFed(touches_, lost_);
 }
 
 void Input::addLook(Vec2 degrees) { mouseLook_ = mouseLook_ + degrees; }

@@ -85,8 +85,10 @@ public:
     void pressButton(std::string_view name);            // down this frame, up at its end
     void setKey(Key k, bool held);
     // This frame's touch list. Moved and ended touches get their delta from the finger's
-    // previous position (0 for a finger not seen before); the others 0.
-    void setTouches(std::span<const Touch> touches);
+    // previous position (0 for a finger not seen before); the others 0. `toUi` false:
+    // the game reads the list, the retained UI does not hear it (the window's stand-in
+    // for two fingers, which must press no button).
+    void setTouches(std::span<const Touch> touches, bool toUi = true);
     void addLook(Vec2 degrees);                         // the window's mouse, this frame
     void setTouchListener(TouchListener* l) { listener_ = l; }
 

@@ -22,6 +22,7 @@ bool playerLooksWithMouse(World& world) {
 
 namespace {
 constexpr int64_t kMouse = -1;
+constexpr int64_t kPartner = -2;  // a Ctrl-drag's second finger
 }  // namespace
 
 InputMapper::Tracked* InputMapper::find(int64_t source) {
@@ -35,7 +36,7 @@ void InputMapper::down(int64_t source, Vec2 at) {
     if (Tracked* t = find(source)) t->phase = TouchPhase::Cancelled;  // down again without an up
     Tracked t;
     t.source = source;
-    t.id = source == kMouse ? kMouseFinger : nextId_++;
+    t.id = source == kMouse ? kMouseFinger : source == kPartner ? kPartnerFinger : nextId_++;
     if (nextId_ >= kMouseFinger) nextId_ = 1;
     t.at = at;
     touches_.push_back(t);
@@ -56,6 +57,10 @@ void InputMapper::up(int64_t source, Vec2 at) {
     else t->upPending = true;  // reported as begun this frame, ended the next
 }
 
+Vec2 InputMapper::partnerOf(Vec2 at) const {
+    return gesture_ == Gesture::Beside ? at + Vec2{kPartnerOffset, 0} : screen_ - at;
+}
+
 void InputMapper::setHeld(Key k, bool held, Input& input) {
     if (k >= Key::Count || held_[size_t(k)] == held) return;
     held_[size_t(k)] = held;
@@ -63,8 +68,9 @@ void InputMapper::setHeld(Key k, bool held, Input& input) {
     if (k == Key::Space) input.setButton("Jump", held);
 }
 
-void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool lookWanted) {
+void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool lookWanted, Vec2 screen) {
     using T = WindowEvent::Type;
+    screen_ = screen;
     mouseLook_ = {};
     bool walked = false, lost = false;
     const bool wasLooking = lookMode_;
@@ -88,15 +94,26 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
                 break;
             case T::MouseDown:
                 mouseDown_ = true;
-                if (!lookMode_) down(kMouse, e.at);
+                if (lookMode_) break;
+                down(kMouse, e.at);
+                if (held(Key::LeftControl, Key::RightControl)) {
+                    gesture_ = held(Key::LeftAlt, Key::RightAlt) ? Gesture::Beside : Gesture::Mirror;
+                    down(kPartner, partnerOf(e.at));
+                }
                 break;
             case T::MouseUp:
                 mouseDown_ = false;
                 up(kMouse, e.at);
+                if (gesture_ != Gesture::None) up(kPartner, partnerOf(e.at));
+                gesture_ = Gesture::None;
                 break;
             case T::MouseMove:
-                if (lookMode_) mouseLook_ = mouseLook_ + Vec2{e.delta.x, e.delta.y} * mouseSensitivity;
-                else if (mouseDown_) move(kMouse, e.at);
+                if (lookMode_) {
+                    mouseLook_ = mouseLook_ + Vec2{e.delta.x, e.delta.y} * mouseSensitivity;
+                } else if (mouseDown_) {
+                    move(kMouse, e.at);
+                    if (gesture_ != Gesture::None) move(kPartner, partnerOf(e.at));
+                }
                 break;
             case T::FingerDown: down(e.finger, e.at); break;
             case T::FingerMove: move(e.finger, e.at); break;
@@ -108,9 +125,12 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
     // A touch never reported is dropped unseen (reporting it would make a tap of it).
     auto cancel = [](Tracked& t) { t.phase = TouchPhase::Cancelled; };
     if (lookMode_ && !wasLooking)
-        if (Tracked* t = find(kMouse)) cancel(*t);
+        for (int64_t source : {kMouse, kPartner})
+            if (Tracked* t = find(source)) cancel(*t);
     if (lost)
         for (Tracked& t : touches_) cancel(t);
+    // A drag that has ended or was cancelled leaves the mouse one finger again.
+    if (gesture_ != Gesture::None && !find(kPartner)) gesture_ = Gesture::None;
 
     // --- the walk: held keys to the axes, only when a key changed (a script's axes stay) ---
     auto heldAny = [&](Key a, Key b) { return held_[size_t(a)] || held_[size_t(b)]; };
@@ -126,11 +146,13 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
     std::erase_if(touches_, [](const Tracked& t) { return !t.fed && t.phase == TouchPhase::Cancelled; });
     if (touches_.empty()) return;
     feed_.clear();
+    bool gameOnly = false;  // a Ctrl-drag's fingers are in the list: the UI does not hear it
     for (Tracked& t : touches_) {
         feed_.push_back({t.id, t.phase, t.at, {}});
         t.fed = true;
+        gameOnly = gameOnly || t.source == kPartner;
     }
-    input.setTouches(feed_);
+    input.setTouches(feed_, !gameOnly);
     // What was reported as over leaves; a finger that came up as it began ends next frame;
     // the rest go on as stationary until an event moves them.
     std::erase_if(touches_, [](const Tracked& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });

@@ -7,6 +7,11 @@
 //               `mouseSensitivity` degrees per pixel; otherwise one finger on the
 //               screen while its left button is held, so it presses buttons, drags
 //               sliders and works the move stick and the look pad
+//   Ctrl-drag   the left button going down with Ctrl held makes the drag two fingers
+//               for the game alone (no button hears them): the cursor and its mirror
+//               through the screen's centre (pinch and twist), or with Alt held too, the
+//               cursor and a finger kPartnerOffset to its right (a two-finger sweep).
+//               A desktop has one pointer; a two-finger camera needs two.
 //   fingers     touches with their phase and position (the delta is Input's)
 //   Tab         frees the mouse from look mode until pressed again
 //   focus lost  every key, button and finger let go
@@ -33,11 +38,15 @@ class InputMapper {
 public:
     // The mouse's finger id: never one the system gives a finger (they count from 1 here).
     static constexpr int kMouseFinger = 1000;
+    // A Ctrl-drag's second finger, beside the mouse's.
+    static constexpr int kPartnerFinger = 1001;
+    static constexpr float kPartnerOffset = 200;  // px to the cursor's right: an Alt+Ctrl-drag's partner
     float mouseSensitivity = 0.12f;  // degrees of turn per pixel the mouse moves, > 0
 
     // One frame's events into `input`. `lookWanted`: the player could look with the
-    // mouse now (the first-person controller takes input at time scale 1).
-    void apply(std::span<const WindowEvent> events, Input& input, bool lookWanted);
+    // mouse now (the first-person controller takes input at time scale 1). `screen`:
+    // the drawable size, px, which a Ctrl-drag mirrors through.
+    void apply(std::span<const WindowEvent> events, Input& input, bool lookWanted, Vec2 screen);
 
     // Look mode this frame: the window holds the mouse (relative, hidden) while it is on.
     bool lookMode() const { return lookMode_; }
@@ -46,6 +55,8 @@ public:
     // The mouse's turn this frame, degrees: x right, y up.
     Vec2 mouseLook() const { return mouseLook_; }
     bool mouseFreed() const { return freed_; }
+    // A Ctrl-drag is on: the mouse is two fingers for the game.
+    bool twoFingerDrag() const { return gesture_ != Gesture::None; }
     int touchCount() const { return int(touches_.size()); }
 
 private:
@@ -62,12 +73,19 @@ private:
     void move(int64_t source, Vec2 at);
     void up(int64_t source, Vec2 at);
     void setHeld(Key k, bool held, Input& input);
+    bool held(Key a, Key b) const { return held_[size_t(a)] || held_[size_t(b)]; }
+    // Where a Ctrl-drag's second finger is for the cursor at `at`.
+    Vec2 partnerOf(Vec2 at) const;
+
+    enum class Gesture : uint8_t { None, Mirror, Beside };
 
     bool held_[size_t(Key::Count)] = {};
     std::vector<Tracked> touches_;
     std::vector<Touch> feed_;  // scratch of each frame's list
     int nextId_ = 1;
     bool lookMode_ = false, freed_ = false, mouseDown_ = false;
+    Gesture gesture_ = Gesture::None;  // set as the button goes down, until it comes up
+    Vec2 screen_;                      // px, this frame's
     Vec2 keyMove_, mouseLook_;
 };
 

@@ -50,7 +50,8 @@ public:
             if (e.type == WindowEvent::Type::Resized) world.setScreen({e.width, e.height});
             if (e.type == WindowEvent::Type::KeyDown && e.windowKey == WindowKey::F12) shotWanted_ = true;
         }
-        if (Input* in = world.service<Input>()) mapper_.apply(events_, *in, playerLooksWithMouse(world));
+        if (Input* in = world.service<Input>()) mapper_.apply(events_, *in, playerLooksWithMouse(world),
+                          Vec2{float(world.screen().width), float(world.screen().height)});
         window_.setRelativeMouse(mapper_.lookMode());
     }
 

@@ -81,7 +81,7 @@ struct MapperWorld {
             spy.next = world.service<Ui>();
             spy.fed = &fedFrames;
             input->setTouchListener(&spy);
-            mapper.apply(events, *input, lookWanted);
+            mapper.apply(events, *input, lookWanted, Vec2{1280, 720});
             input->setTouchListener(spy.next);
             seen.assign(input->touches().begin(), input->touches().end());
             look = input->look();
@@ -243,6 +243,84 @@ TEST(InputMapper, FingersAreTouchesWithIdsOfTheirOwn) {
     w.frame();
     ASSERT_EQ(w.seen.size(), 1u);
     EXPECT_EQ(w.seen[0].phase, TouchPhase::Stationary);
+}
+
+// A button under each finger of a Ctrl-drag, neither pressed: the drag is the game's alone.
+const char* kTwoButtons = R"({ "objects": [
+  { "name": "Probe", "components": [ { "type": "MapperProbe" } ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [1280, 720] } ], "children": [
+    { "name": "Here", "components": [ { "type": "UIRect", "size": [200, 200], "offset": [-340, -160] }, { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Probe#MapperProbe", "op": "Hit" } ] } ] },
+    { "name": "Mirror", "components": [ { "type": "UIRect", "size": [200, 200], "offset": [340, 160] }, { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Probe#MapperProbe", "op": "Hit" } ] } ] },
+    { "name": "Beside", "components": [ { "type": "UIRect", "size": [100, 100], "offset": [-140, -160] }, { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Probe#MapperProbe", "op": "Hit" } ] } ] } ] } ] })";
+
+TEST(InputMapper, ACtrlDragIsTwoFingersTheCursorAndItsMirrorForTheGameAlone) {
+    MapperWorld w(kTwoButtons);
+    gClicks = 0;
+    w.frame({key(Key::LeftControl, true), mouse(T::MouseDown, {300, 200})});
+    EXPECT_TRUE(w.mapper.twoFingerDrag());
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0].fingerId, InputMapper::kMouseFinger);
+    EXPECT_EQ(w.seen[0].position, (Vec2{300, 200}));
+    EXPECT_EQ(w.seen[1].fingerId, InputMapper::kPartnerFinger);
+    EXPECT_EQ(w.seen[1].position, (Vec2{980, 520}));  // through the centre (640, 360)
+    EXPECT_EQ(w.seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(w.seen[1].phase, TouchPhase::Began);
+    // Ctrl may go once the drag has begun; the drag stays two fingers.
+    w.frame({key(Key::LeftControl, false), mouse(T::MouseMove, {310, 200}, {10, 0})});
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(w.seen[0].delta, (Vec2{10, 0}));
+    EXPECT_EQ(w.seen[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(w.seen[1].position, (Vec2{970, 520}));
+    EXPECT_EQ(w.seen[1].delta, (Vec2{-10, 0}));
+    w.frame({mouse(T::MouseUp, {310, 200})});
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(w.seen[1].phase, TouchPhase::Ended);
+    EXPECT_FALSE(w.mapper.twoFingerDrag());
+    w.frame();
+    EXPECT_TRUE(w.seen.empty());
+    EXPECT_EQ(gClicks, 0);  // pressed and released over "Here" and "Mirror": nothing
+
+    // Without Ctrl the mouse is one finger, as it was: a click on "Here" clicks.
+    w.frame({mouse(T::MouseDown, {300, 200})});
+    ASSERT_EQ(w.seen.size(), 1u);
+    EXPECT_EQ(w.seen[0].fingerId, InputMapper::kMouseFinger);
+    w.frame({mouse(T::MouseUp, {300, 200})});
+    EXPECT_EQ(gClicks, 1);
+    w.frame({mouse(T::MouseDown, {980, 520})});
+    w.frame({mouse(T::MouseUp, {980, 520})});
+    EXPECT_EQ(gClicks, 2);
+}
+
+TEST(InputMapper, WithAltAsWellTheSecondFingerGoesBesideTheCursorForASweep) {
+    MapperWorld w(kTwoButtons);
+    gClicks = 0;
+    w.frame({key(Key::RightControl, true), key(Key::LeftAlt, true), mouse(T::MouseDown, {300, 200})});
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[1].position, (Vec2{300 + InputMapper::kPartnerOffset, 200}));
+    w.frame({mouse(T::MouseMove, {300, 230}, {0, 30})});
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0].delta, (Vec2{0, 30}));
+    EXPECT_EQ(w.seen[1].delta, (Vec2{0, 30}));
+    // Losing focus ends the drag: both fingers cancelled, the mouse one finger again.
+    WindowEvent lost;
+    lost.type = T::FocusLost;
+    w.frame({lost});
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0].phase, TouchPhase::Cancelled);
+    EXPECT_EQ(w.seen[1].phase, TouchPhase::Cancelled);
+    EXPECT_FALSE(w.mapper.twoFingerDrag());
+    w.frame({mouse(T::MouseUp, {300, 230})});
+    EXPECT_TRUE(w.seen.empty());
+    EXPECT_EQ(gClicks, 0);
+    // A plain click where the second finger was ("Beside") does click.
+    w.frame({key(Key::RightControl, false), key(Key::LeftAlt, false), mouse(T::MouseDown, {500, 200})});
+    w.frame({mouse(T::MouseUp, {500, 200})});
+    EXPECT_EQ(gClicks, 1);
 }
 
 // The first-person player on a floor, its controls under a canvas object.
