@@ -97,6 +97,7 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "path:Canvas/CompletePanel.active", "equals": true},
             {"tap": "Canvas/PlayScreen/Pause"},
             {"expect": "path:Canvas/PausePanel.active", "equals": false},
+            {"expect": "path:Canvas/CompletePanel/Box/AllDone.active", "equals": false},
             {"click": "Canvas/CompletePanel/Box/Next"},
             {"expect": "store.unlock", "equals": 3},
             {"expect": "store.Level", "equals": 6},
@@ -120,7 +121,12 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
     {
         GameRun run = playLevel(14, R"(
             {"call": "GamePlayUI.OnComplete"},
-            {"click": "Canvas/CompletePanel/Box/Next"},
+            {"expect": "path:Canvas/CompletePanel/Box/Next.active", "equals": false},
+            {"expect": "path:Canvas/CompletePanel/Box/AllDone.active", "equals": true},
+            {"expect": "path:Canvas/CompletePanel/Box/Home.active", "equals": true},
+            {"expect": "path:Canvas/CompletePanel/Box/Restart.active", "equals": true},
+            {"key": "Return"}, {"frames": 1}, {"key": "Return", "held": false},
+            {"call": "GamePlayUI.OnNext"},
             {"frames": 2},
             {"expect": "path:Canvas/CompletePanel.active", "equals": true},
             {"expect": "time.scale", "equals": 0},
