@@ -347,6 +347,16 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
             }
         }
     }
+    if (!notice_.empty()) {
+        // A dark box with the line in it, a little above the bottom edge.
+        const float px = std::max(14.0f, H / 30);
+        ImFont* font = m.pick(nullptr, px);
+        const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, notice_.c_str());
+        const float W = float(screen.width), pad = px * 0.6f;
+        const ImVec2 min((W - size.x) / 2 - pad, H - px * 3 - pad), max((W + size.x) / 2 + pad, H - px * 3 + size.y + pad);
+        dl->AddRectFilled(min, max, IM_COL32(20, 20, 28, 235), pad);
+        dl->AddText(font, px, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 235, 160, 255), notice_.c_str());
+    }
     ImGui::Render();
 
     // --- the draw lists, with our own GL state --------------------------------------------

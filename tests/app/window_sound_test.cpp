@@ -14,6 +14,7 @@
 
 #include "tests/platform/window/x_server.h"
 #include "tests/support/child_process.h"
+#include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
 using namespace ph::test;
@@ -108,4 +109,23 @@ TEST(WindowSound, EachCombinationOfTheSettingsSoundsAsItShould) {
         if (r.music) EXPECT_GT(menu, -24.5) << "no tune with music on";
         else EXPECT_LT(menu, -25.5) << "a tune with music off";
     }
+}
+
+// Without a sound device the window says so in one line of its own and the audio
+// library prints nothing (it is not even opened); with one, it names the device once.
+TEST(WindowSound, WithoutASoundDeviceTheGameSaysSoOnceAndTheAudioLibraryNothing) {
+    PH_NEED_X_SERVER();
+    TempDir dir{"ph_nosound"};
+    std::vector<std::string> env = XServer::get().environment();
+    env.back() = "SDL_AUDIODRIVER";  // no driver named: the game looks for a device itself
+    Outcome o = runChild({PH_PRANKHOUSE, "--memory-store", "--frames", "5"}, dir.path(), env);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err.find("ALSA"), std::string::npos) << o.err;
+    int lines = 0;
+    for (size_t at = 0; (at = o.err.find("audio:", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1) << o.err;
+    const bool silent = o.err.find("the game plays without sound") != std::string::npos;
+    const bool device = o.err.find(" device, 48000 Hz") != std::string::npos;
+    EXPECT_TRUE(silent != device) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line in all:\n" << o.err;
 }
