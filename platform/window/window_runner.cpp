@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/application.h"
 #include "platform/audio/audio.h"
+#include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/window/font_files.h"
@@ -41,7 +41,9 @@ public:
         // Without an opener a link would fail silently for the player: the window says
         // so on screen the first time, for a few seconds, besides the log's line.
         world.setUrlOpener([this](std::string_view url, std::string& error) {
-            if (openInSystemBrowser(url, error)) return true;
+            const UrlOpen open = urlHook().open;
+            if (open && open(url, error)) return true;
+            if (!open) error = "no opener installed";
             if (!noticeShown_) {
                 noticeShown_ = true;
                 renderer_.setNotice("This link cannot be opened: no web browser opener (install xdg-utils)");

@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/trace.h"
+#include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 
 #include "tests/support/temp_dir.h"
@@ -52,7 +53,29 @@ TEST(OpenUrl, OpensOnlyHttpAndHttpsLinks) {
         {"https:example.org", false, "names its host"},
         {"https://", false, "names its host"},
         {"https:///etc/passwd", false, "names its host"},
-        {"https://example.org/\n--help", false, "no control characters"},
+        {"https://example.org/\n--help", false, "byte 20 is 0x0a"},
+        // the host, user-info and every byte of the link
+        {"http://example.org:8080/a", true, "openUrl: http://example.org:8080/a"},
+        {"https://[2001:db8::1]:443/x", true, "openUrl: https://[2001:db8::1]:443/x"},
+        {"https://192.0.2.7/x", true, "openUrl: https://192.0.2.7/x"},
+        {"http://?x", false, "names its host"},
+        {"http://#x", false, "names its host"},
+        {"http://:80/", false, "names its host"},
+        {"http://@/", false, "no user name or password"},
+        {"https://user:pw@example.org/", false, "no user name or password"},
+        {"https://example.org@evil.example/", false, "no user name or password"},
+        {"http:// x", false, "the host \\\" x\\\" is not a name"},
+        {"http://%00/", false, "the host \\\"%00\\\" is not a name of letters, digits, dots and hyphens"},
+        {"http://exa_mple.org/", false, "is not a name of letters"},
+        {"http://-example.org/", false, "is not a name of letters"},
+        {"http://example..org/", false, "is not a name of letters"},
+        {"http://[zz::1]/", false, "nor an IP literal"},
+        {"http://example.org:0/", false, "the port \\\"0\\\" is not a number from 1 to 65535"},
+        {"http://example.org:99999/", false, "is not a number from 1 to 65535"},
+        {"http://example.org:/", false, "is not a number from 1 to 65535"},
+        {"https://example.org/\xe2\x80\xa8x", false, "byte 20 is 0xe2"},  // U+2028, a line separator
+        {"https://example.org/\xc2\x85x", false, "byte 20 is 0xc2"},      // U+0085, a C1 control
+        {"https://example.org/\x7f", false, "byte 20 is 0x7f"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -82,6 +105,22 @@ TEST(OpenUrl, AnOpenerThatFailsIsLogged) {
     });
     w.world.openUrl("https://example.org");
     EXPECT_NE(w.trace.lines().find("openUrl: https://example.org could not be opened: no browser"), std::string::npos);
+}
+
+// The core holds the hook and decides nothing: the application's check is what refuses,
+// and without one installed every link is refused, however it reads.
+TEST(OpenUrl, TheCheckIsTheApplicationsAndWithoutOneNothingOpens) {
+    const ph::UrlHook installed = ph::urlHook();
+    EXPECT_EQ(installed.check, &ph::isOpenableUrl);
+    EXPECT_EQ(installed.open, &ph::openInSystemBrowser);
+
+    ph::installUrlHook({});
+    OpenedWorld w(true);
+    w.world.openUrl("https://example.org");
+    ph::installUrlHook(installed);
+    EXPECT_EQ(w.opened, std::vector<std::string>{});
+    EXPECT_NE(w.trace.lines().find("openUrl: refused \\\"https://example.org\\\": no link check is installed"), std::string::npos)
+        << w.trace.lines();
 }
 
 // The launcher hands the URL over as one argument: a stand-in program records what it
