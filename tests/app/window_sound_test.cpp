@@ -71,8 +71,7 @@ TEST(WindowSound, EachCombinationOfTheSettingsSoundsAsItShould) {
         env.push_back("SDL_DISKAUDIOFILE=" + (d / "audio.raw").string());
         runs.push_back(startChild({PH_PRANKHOUSE, "--memory-store", "--store", "PP=1", "--store",
                                    "music_on=" + std::to_string(r.music), "--store", "sound_on=" + std::to_string(r.sound),
-                                   "--script", std::string(PH_TEST_DIR) + "/scripts/window/sound_settings.json",
-                                   "--seconds", "8"},
+                                   "--script", std::string(PH_TEST_DIR) + "/scripts/window/sound_settings.json"},
                                   d, env));
     }
     for (size_t k = 0; k < runs.size(); ++k) {
