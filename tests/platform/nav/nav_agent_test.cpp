@@ -569,6 +569,28 @@ TEST(NavAgentChase, FiftyChasersSentEveryFrameWalkAsFarAsOne) {
     }
 }
 
+TEST(NavAgentWalk, RoundTheMazesCornersAtFullSpeed) {
+    // 229 m through the maze, some seventy corners: a step that passed a corner used to
+    // graze the wall behind it and slide back, so the agent stood at the first bend.
+    NavWorld w;
+    std::string text = mazeScene(0);
+    text.resize(text.size() - 3);  // the closing " ] }"
+    ASSERT_TRUE(w.load("Maze", text + R"(, { "name": "Walker", "position": [19.5, 0, -28.5],
+                                            "components": [ { "type": "NavAgent" } ] } ] })"));
+    NavAgent& agent = w.agent("Walker");
+    w.duringNextFrame([&] { ASSERT_TRUE(agent.setDestination(mazeCell(19, 19))); });
+    const float before = agent.remainingDistance();
+    ASSERT_GT(before, 200.0f);
+    float walked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Vec3 p = agent.object().position();
+        w.frames(1);
+        walked += distance(p, agent.object().position());
+    }
+    EXPECT_GT(walked, 3.5f * 10 - 1) << "10 s at 3.5 m/s, less the start";
+    EXPECT_NEAR(before - agent.remainingDistance(), walked, 0.5f) << "all of it along the path";
+}
+
 TEST(NavScripts, ReadTheAgentsPathState) {
     // A script reads where the agent goes, how far it has left and whether its path is
     // pending; a tag lookup finds the agent's object.
