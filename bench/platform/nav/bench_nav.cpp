@@ -406,6 +406,19 @@ struct OurAgents {
     }
 };
 
+// A crowd agent like ours: 0.3 m, 1.8 m, 3.5 m/s, 8 m/s², with the crowd's own steering.
+dtCrowdAgentParams crowdAgent() {
+    dtCrowdAgentParams ap{};
+    ap.radius = 0.3f;
+    ap.height = 1.8f;
+    ap.maxAcceleration = 8;
+    ap.maxSpeed = 3.5f;
+    ap.collisionQueryRange = ap.radius * 12;
+    ap.pathOptimizationRange = ap.radius * 30;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    return ap;
+}
+
 struct RawCrowd {
     std::unique_ptr<RawMesh> m;
     dtCrowd* crowd = dtAllocCrowd();
@@ -413,14 +426,7 @@ struct RawCrowd {
     explicit RawCrowd(HouseWorld& h) : m(rawBuild(houseTriangles(h), NavBuildSettings{})) {
         crowd->init(4, 0.3f, m->mesh);
         for (int i = 0; i < 4; ++i) {
-            dtCrowdAgentParams ap{};
-            ap.radius = 0.3f;
-            ap.height = 1.8f;
-            ap.maxAcceleration = 8;
-            ap.maxSpeed = 3.5f;
-            ap.collisionQueryRange = ap.radius * 12;
-            ap.pathOptimizationRange = ap.radius * 30;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+            const dtCrowdAgentParams ap = crowdAgent();
             const float p[3] = {kLegs[i][0].x, kLegs[i][0].y, kLegs[i][0].z};
             crowd->addAgent(p, &ap);
             target(i);
@@ -542,14 +548,7 @@ struct RawChasers {
     RawChasers(HouseWorld& h, bool goalHops) : m(rawBuild(houseTriangles(h), NavBuildSettings{})), hops(goalHops) {
         crowd->init(kChasers, 0.3f, m->mesh);
         for (int k = 0; k < kChasers; ++k) {
-            dtCrowdAgentParams ap{};
-            ap.radius = 0.3f;
-            ap.height = 1.8f;
-            ap.maxAcceleration = 8;
-            ap.maxSpeed = 3.5f;
-            ap.collisionQueryRange = ap.radius * 12;
-            ap.pathOptimizationRange = ap.radius * 30;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+            const dtCrowdAgentParams ap = crowdAgent();
             const Vec3 at = chaserStart(k);
             const float p[3] = {at.x, at.y, at.z};
             crowd->addAgent(p, &ap);
