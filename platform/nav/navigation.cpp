@@ -143,7 +143,10 @@ void Navigation::sceneLoaded(World&, Scene& scene) {
 }
 
 void Navigation::sceneUnloading(World&, Scene&) {
-    for (NavAgent* a : agents_) unplace(*a);
+    for (NavAgent* a : agents_) {
+        unplace(*a);
+        a->state_->resume = false;  // a destination of the scene that goes
+    }
     waiting_.clear();
     searching_ = nullptr;
     mesh_.reset();
