@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/content.h"
+#include "platform/core/screen.h"
 #include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
@@ -60,6 +61,7 @@ struct Play {
     std::unique_ptr<Store> saved = nullptr;
     SceneSource* source = nullptr;
     std::string settings = {};
+    Screen screen = {};  // the screen the UI sees (--screen)
 };
 
 struct GameRun {
@@ -82,6 +84,7 @@ struct GameRun {
         o.scriptText = play.script;
         o.scriptName = play.script.empty() ? "" : "script.json";
         o.store = std::move(play.store);
+        o.screen = play.screen;
         result = runHeadless(world, o);
     }
     bool ok() const { return result.status == RunStatus::Ok; }

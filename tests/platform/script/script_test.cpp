@@ -438,7 +438,8 @@ TEST(ScriptRun, BadOptionsAreUsageErrors) {
     } cases[] = {
         {"unknown scene", withScene("Nowhere"), "no scene \"Nowhere\" in the build list (First, Second"},
         {"two lengths", [] { HeadlessOptions o; o.frames = 2; o.seconds = 1; return o; }(), "not both"},
-        {"no frame rate", [] { HeadlessOptions o; o.fps = 0; return o; }(), "--fps"},
+        {"no frame rate", [] { HeadlessOptions o; o.fps = 0; return o; }(), "--fps takes a frame rate from 1 to 1000"},
+        {"a frame rate whose step is infinite", [] { HeadlessOptions o; o.fps = 1e-300; return o; }(), "--fps takes a frame rate from 1 to 1000"},
         {"more seconds than frames can count", [] { HeadlessOptions o; o.seconds = 2e17; return o; }(),
          "--seconds: 2e+17 s at 60 fps is more frames than a run can count (at most 9223372036854775807)"},
         {"infinite seconds", [] { HeadlessOptions o; o.seconds = std::numeric_limits<double>::infinity(); return o; }(), "--seconds: inf s"},
@@ -611,6 +612,13 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
         {"First", R"([{"set": "ScTestProbe.list.5", "value": 1}])", "index 5 is past the end (3 items)", 1},
         {"First", R"([{"set": "path:Sign.visible", "value": true}])", "visible (active in the hierarchy) cannot be set", 1},
         {"First", R"([{"set": "scene.name", "value": "x"}])", "scene.name is read-only", 1},
+        // refused before anything is written, so the object keeps what it had
+        {"First", R"([{"set": "path:Sign.position", "value": [1e308, 0, 0]}])",
+         "Vec3 [x, y, z]: item 0, 1e+308, is not finite as a 32-bit float", 1},
+        {"First", R"([{"set": "ScTestProbe.speed", "value": 1e39}])", "the value 1e+39 is not finite as a 32-bit float", 1},
+        {"First", R"([{"set": "path:Sign.name", "value": "a/b"}])", "expected a non-empty name without '/' or '#', got \"a/b\"", 1},
+        {"First", R"([{"set": "path:Sign.name", "value": ""}])", "expected a non-empty name without '/' or '#', got \"\"", 1},
+        {"First", R"([{"set": "path:Sign.tag", "value": ""}])", "expected a non-empty tag string, got \"\"", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);
