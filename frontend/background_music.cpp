@@ -30,17 +30,24 @@ void BackgroundMusic::wake() {
     if (auto* audio = world().service<ph::Audio>()) audio->setVolume(float(world().getInt(saved::sound_on)));
 }
 
+// A new fade takes over from the one running, from the volume it reached: a level's
+// reload (the old scene's fade in, then the new scene's fade out) stays silent rather
+// than jumping to full volume for the second both would fight over.
 void BackgroundMusic::FadeIn() {
-    if (world().getInt(saved::music_on) == 1) startRoutine(FadeAudio(1.0f, Fade::In));
+    if (world().getInt(saved::music_on) != 1) return;
+    stopAllRoutines();
+    startRoutine(FadeAudio(1.0f, Fade::In));
 }
 
 void BackgroundMusic::FadeOut() {
-    if (world().getInt(saved::music_on) == 1) startRoutine(FadeAudio(1.0f, Fade::Out));
+    if (world().getInt(saved::music_on) != 1) return;
+    stopAllRoutines();
+    startRoutine(FadeAudio(1.0f, Fade::Out));
 }
 
 ph::Routine BackgroundMusic::FadeAudio(float time, Fade fadeType) {
     const float step = 1 / time;
-    const float from = fadeType == Fade::In ? 0.0f : 1.0f;
+    const float from = m_audioSource ? m_audioSource->volume : (fadeType == Fade::In ? 0.0f : 1.0f);
     const float to = fadeType == Fade::In ? 1.0f : 0.0f;
     float i = 0;
     // One step a frame: the wait is as long as the frame the step just counted (none

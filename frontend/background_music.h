@@ -21,10 +21,12 @@ public:
     void wake() override;
 
     // --- operations ----------------------------------------------------------
-    // A one-second fade of the music volume, only while "music_on" is 1.
+    // A one-second fade of the music volume, only while "music_on" is 1. It starts from
+    // the volume now and ends the fade still running.
     void FadeIn();
     void FadeOut();
-    // The fade routine: `time` s of game time, > 0; only FadeIn and FadeOut start it.
+    // The fade routine: `time` s of game time, > 0, from the volume now to 1 (In) or 0
+    // (Out); only FadeIn and FadeOut start it.
     ph::Routine FadeAudio(float time, Fade fadeType);
 
     void checkContent(ph::ClassCheck& check) const;

@@ -7,4 +7,5 @@ class MusicButton : public SettingButton {
 protected:
     const char* key() const override;
     void setVolume(float volume) override;
+    ph::Slider* slider() override;  // the MusicManager's
 };

@@ -12,6 +12,7 @@ void SettingButton::Toggle() {
     m_on = !m_on;
     setVolume(m_on ? 1.0f : 0.0f);
     world().setInt(key(), m_on ? 1 : 0);
+    if (ph::Slider* s = slider()) s->setValue(m_on ? 1.0f : 0.0f);
 }
 
 void SettingButton::ToggleSprite() {

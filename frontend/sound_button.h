@@ -7,4 +7,5 @@ class SoundButton : public SettingButton {
 protected:
     const char* key() const override;
     void setVolume(float volume) override;
+    ph::Slider* slider() override;  // the SoundManager's
 };

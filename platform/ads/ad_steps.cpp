@@ -6,7 +6,7 @@
 
 #include "platform/ads/ads.h"
 #include "platform/core/world.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 
 namespace ph {
 

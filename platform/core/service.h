@@ -34,7 +34,7 @@
 //                               before the run can name them
 //
 // Registered beside the service rather than through the world: its script steps
-// (PH_SCRIPT_STEP, platform/headless/script_step.h), its asset kinds (PH_ASSET_KIND,
+// (PH_SCRIPT_STEP, platform/script/script_step.h), its asset kinds (PH_ASSET_KIND,
 // platform/content/asset.h), and its classes' fields, bases, properties and content
 // checks (PH_COMPONENT with PH_BASE, PH_PROPERTY, PH_CHECK; platform/core/reflection.h).
 #include <cstdint>

@@ -11,7 +11,7 @@
 
 #include "platform/core/frame_driver.h"
 #include "platform/core/screen.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
 namespace ph {
 

@@ -7,7 +7,7 @@
 
 #include "platform/content/scene_check.h"
 #include "platform/core/world.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 #include "platform/input/input.h"
 
 namespace ph {

@@ -9,7 +9,7 @@
 
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/walk_plan.h"
 #include "platform/physics/first_person_controller.h"

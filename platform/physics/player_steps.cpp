@@ -13,7 +13,7 @@
 
 #include "platform/content/json.h"
 #include "platform/core/world.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"

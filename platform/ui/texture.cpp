@@ -193,6 +193,14 @@ TextureData icon() {
     return p.t;
 }
 
+// Two upright bars with rounded ends: the pause button's icon.
+TextureData pause() {
+    Painter p(64, 64);
+    p.fill([](float x, float y) { return segment(x, y, 23, 16, 23, 48, 6); }, 255, 255, 255);
+    p.fill([](float x, float y) { return segment(x, y, 41, 16, 41, 48, 6); }, 255, 255, 255);
+    return p.t;
+}
+
 TextureData lock() {
     Painter p(64, 64);
     p.fill([](float x, float y) { return std::max(ring(x, y, 32, 26, 12, 3), y - 28); }, 255, 255, 255);
@@ -222,7 +230,7 @@ const std::vector<BuiltinTexture>& builtinTextures() {
         {"builtin/White", &white},        {"builtin/Reticle", &reticle},   {"builtin/UseReticle", &useReticle},
         {"builtin/Disc", &disc},          {"builtin/SoundOn", &icon<waves, false>}, {"builtin/SoundOff", &icon<speaker, true>},
         {"builtin/MusicOn", &icon<note, false>},   {"builtin/MusicOff", &icon<note, true>},   {"builtin/Lock", &lock},
-        {"builtin/Checker", &checker},
+        {"builtin/Checker", &checker},    {"builtin/Pause", &pause},
     };
     return list;
 }

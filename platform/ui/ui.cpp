@@ -194,6 +194,20 @@ Image* Ui::hitTest(Vec2 at) {
     return nullptr;
 }
 
+bool Ui::panelCoversScreen() {
+    ensureLayout();
+    const Screen& s = world_.screen();
+    constexpr float kSlack = 1;  // px: rounding of the layout
+    for (const DrawItem& item : items_) {
+        const Image* im = item.image();
+        if (!im || !im->isTouchTarget()) continue;
+        const Rect& r = item.rect;
+        if (r.x <= kSlack && r.y <= kSlack && r.x + r.width >= float(s.width) - kSlack && r.y + r.height >= float(s.height) - kSlack)
+            return true;
+    }
+    return false;
+}
+
 Object* Ui::handlerFor(const Image* image) {
     if (!image) return nullptr;
     for (Object* o = &image->object(); o; o = o->parent()) {

@@ -82,6 +82,9 @@ public:
     // The object whose pointer handlers get the events of a touch on `image`; null when
     // nothing above it handles pointers.
     static Object* handlerFor(const Image* image);
+    // A panel covers the screen: a drawn touch-target image spans all of it (a pause or
+    // fail panel, a briefing, an ad). Under one, the mouse is a finger, not the player's look.
+    bool panelCoversScreen();
 
     // A pointer goes down, moves, or comes up (with `cancelled`, no click follows).
     void pointerDown(int pointer, Vec2 at);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/expr.h"
+#include "platform/script/script_step.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"

@@ -5,11 +5,14 @@
 #include "platform/core/world.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 
 namespace ph {
 
 bool playerLooksWithMouse(World& world) {
     if (world.time().scale != 1) return false;
+    // A briefing, a panel or an ad over the screen wants its buttons clicked.
+    if (Ui* ui = world.service<Ui>(); ui && ui->panelCoversScreen()) return false;
     const Physics* physics = world.service<Physics>();
     if (!physics) return false;
     for (const FirstPersonController* c : physics->controllers())

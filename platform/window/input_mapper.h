@@ -29,8 +29,9 @@ namespace ph {
 class World;
 
 // Whether the player could look with the mouse now: a first-person controller takes
-// input (its controls object active, not frozen by a kinematic body) and the game runs
-// (time scale 1). Otherwise the cursor is free.
+// input (its controls object active, not frozen by a kinematic body), the game runs
+// (time scale 1) and no panel that takes touches covers the screen (the briefing, pause,
+// fail, complete, an ad). Otherwise the cursor is free: a finger on the panel's buttons.
 bool playerLooksWithMouse(World& world);
 
 class InputMapper {

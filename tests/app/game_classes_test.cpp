@@ -34,6 +34,7 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
+        {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -86,6 +87,9 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                "Levels": ["X", "X"] } ] } ] })",
          {"t.json:1: X: GamePlayUI.Instruction: is required: the bar the level's instruction is typed into",
           "t.json:4: X: GamePlayUI.Levels: must hold one root for each of the 15 levels, got 2"}},
+        {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
+         {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
+          "the controller whose \"Open\" moves the door"}},
     };
     for (const Case& c : cases) {
         Content content;

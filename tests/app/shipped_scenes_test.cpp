@@ -87,8 +87,13 @@ TEST(ShippedScenes, TheLevelFrameHoldsOneOfEachControllerInItsStartingState) {
     // Hail is off in the file under a parent that is on.
     EXPECT_FALSE(gp.activeSelf("Environment/Hail"));
     EXPECT_NE(gp.world.find("Environment"), nullptr);
-    for (const char* cls : {"GamePlayUI", "TimeBar", "Dialough"})
+    for (const char* cls : {"GamePlayUI", "Dialough"})
         EXPECT_TRUE(gp.world.componentsOfClass(cls)[0]->object().activeInHierarchy()) << cls;
+    // The clock and the pause button come with Play, on the play screen.
+    EXPECT_FALSE(gp.activeSelf("Canvas/PlayScreen"));
+    EXPECT_EQ(gp.world.componentsOfClass("TimeBar")[0]->object().path(), "Canvas/PlayScreen/TimeBar");
+    // The briefing, like the other panels, takes the touches (and in the window the mouse).
+    EXPECT_TRUE(gp.coversTheScreen("Canvas/InstructionPanel"));
     for (const char* panel : {"PausePanel", "FailPanel", "CompletePanel"}) {
         gp.world.forEachObject([&](Object& x) {
             if (x.path() == std::string("Canvas/") + panel) x.setActive(true);
@@ -104,6 +109,9 @@ TEST(ShippedScenes, TheLevelFrameHoldsOneOfEachControllerInItsStartingState) {
     Object* typing = &gp.world.componentsOfClass("Dialough")[0]->object();
     for (Object* up = typing; up; up = up->parent()) EXPECT_NE(up->name(), "InstructionPanel") << typing->path();
     // Pausing works while a cut-scene has the controls off.
+    gp.world.forEachObject([&](Object& x) {
+        if (x.path() == "Canvas/PlayScreen") x.setActive(true);
+    });
     Object* pause = gp.world.find("Canvas/PlayScreen/Pause");
     ASSERT_NE(pause, nullptr);
     for (Object* up = pause; up; up = up->parent()) EXPECT_NE(up->name(), "PlayerControls");

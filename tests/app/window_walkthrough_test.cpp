@@ -39,8 +39,8 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
         at = end + 1;
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"GUI", "GamePlay", "GUI"}));
-    // Accept, play, back, play, level 0, exit, no, exit, yes: the level's own buttons do not click.
-    EXPECT_EQ(clicks, 9);
+    // Accept, play, back, play, level 0, the level's Play, Pause and Home, exit, no, exit, yes.
+    EXPECT_EQ(clicks, 12);
     EXPECT_EQ(music, 2);  // on acceptance, and again on coming back
     EXPECT_EQ(quits, 1);
 }

@@ -72,7 +72,7 @@ TEST(Settings, TheSoundButtonTurnsSoundOffButNotTheMusic) {
         {"expect": "AudioSource@BackgroundMusic.playing", "equals": true},
         {"expect": "AudioSource@BackgroundMusic.volume", "equals": 1},
         {"expect": "AudioSource@BackgroundMusic.ignoreListenerVolume", "equals": true},
-        )" + button("Sound", false) + expect("SoundManager.m_soundSlider", "1") + R"(
+        )" + shows("Sound", false) + R"(
         {"frames": 1}
     ])", .store = {{"PP", 1}}});
     ASSERT_TRUE(run.ok()) << run.why();
@@ -104,6 +104,35 @@ TEST(Settings, TheMusicButtonSetsTheMusicVolumeAndLeavesTheListener) {
         {"frames": 1}
     ])", .store = {{"PP", 1}}});
     EXPECT_TRUE(run.ok()) << run.why();
+}
+
+// Presses and drags in any order: after each, the icon, the button's flag, the slider,
+// the volume and the saved value all say the same. The press moves the slider (without
+// calling its binding); a drag to where the slider already is changes nothing.
+TEST(Settings, TheButtonAndTheSliderNeverContradictEachOther) {
+    struct Step {
+        const char* what;  // "press" or a drag's end, "0" or "1"
+        bool on;           // what everything shows after it
+    };
+    const Step steps[] = {{"press", false}, {"0", false}, {"1", true},  {"press", false}, {"press", true},
+                          {"0", false},     {"press", true}, {"1", true}, {"0", false},    {"1", true}};
+    for (const char* kind : {"Sound", "Music"}) {
+        const bool sound = std::string(kind) == "Sound";
+        const std::string volume = sound ? "audio.volume" : "AudioSource@BackgroundMusic.volume";
+        const std::string stored = sound ? "store.sound_on" : "store.music_on";
+        std::string script = "[\n";
+        int n = 0;
+        for (const Step& st : steps) {
+            ++n;
+            script += std::string(st.what) == "press"
+                          ? R"({"click": ")" + kSettings + kind + R"(Button/Button"},)" "\n"
+                          : R"({"drag": ")" + kSettings + kind + R"(Slider", "to": )" + st.what + "},\n";
+            script += shows(kind, st.on) + expect(volume, st.on ? "1" : "0") + expect(stored, st.on ? "1" : "0");
+        }
+        script += R"({"frames": 1}])";
+        GameRun run({.script = script, .store = {{"PP", 1}}});
+        EXPECT_TRUE(run.ok()) << kind << ": " << run.why();
+    }
 }
 
 // The menu's sliders are whole-number: a drag to 0 stores 0 and flips the button's
@@ -233,4 +262,29 @@ TEST(Settings, TheMusicPlayerSurvivesSceneLoadsAndASecondCopyDestroysItself) {
     for (auto& s : run.events("sound")) started += s.find("clip")->asString() == "sounds/BackgroundMusic";
     EXPECT_EQ(started, 1);
     EXPECT_EQ(BackgroundMusic::Instance.get(), run.world.findComponent<BackgroundMusic>());
+}
+
+// Restart and Next reload the level: the old scene's fade in (its mute ends) and the new
+// scene's fade out (its mute starts) meet, and the music stays silent through them.
+TEST(Settings, ALevelsReloadKeepsTheMutedMusicSilent) {
+    for (const char* way : {"Canvas/PausePanel/Box/Restart", "Canvas/CompletePanel/Box/Next"}) {
+        const bool next = std::string(way).find("Next") != std::string::npos;
+        GameRun run({.script = std::string(R"([
+            {"call": "UI.OnSelectLevel", "args": [0]},
+            {"frames": 1},
+            {"click": "Canvas/InstructionPanel/Play"},
+            {"frames": 90},
+            {"expect": "AudioSource@BackgroundMusic.volume", "equals": 0},
+            {"watch": "AudioSource@BackgroundMusic.volume"},
+            )") + (next ? R"({"call": "GamePlayUI.OnComplete"},)" : R"({"click": "Canvas/PlayScreen/Pause"},)") +
+                                 R"({"click": ")" + way + R"("},
+            {"frames": 120},
+            {"expect": "scene.name", "equals": "GamePlay"},
+            {"expect": "AudioSource@BackgroundMusic.volume", "equals": 0}
+        ])", .store = {{"PP", 1}}});
+        ASSERT_TRUE(run.ok()) << way << ": " << run.why();
+        float loudest = 0;
+        for (auto& w : run.events("watch")) loudest = std::max(loudest, float(w.find("value")->asNumber()));
+        EXPECT_LT(loudest, 0.02f) << way;  // at most one frame's step of a fade
+    }
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "levelflow/game_play_ui.h"
-#include "levelflow/level_start_position.h"
 #include "platform/core/camera.h"
 #include "tests/support/game_run.h"
 
@@ -30,6 +29,13 @@ GameRun playLevel(int level, const std::string& steps, std::vector<std::pair<std
     more.emplace_back("Level", level);
     return GameRun({.script = "[" + steps + R"({"frames": 1}])", .store = std::move(more), .scene = "GamePlay"});
 }
+
+// Each level's start point, written out: the player is put here (levels 0..9).
+const Vec3 kStarts[10] = {
+    {29.32f, 2.29f, -32.66f}, {-65.79f, 1.460734f, -6.06f}, {-1254.04f, -690.29f, 82.2f}, {2.68f, 3.65f, 17.67f},
+    {-34.7f, 0.5f, 75.28f},   {-17.8f, 1.06f, 101.29f},     {-17.8f, 1.06f, 59.86f},     {-116.0f, 1.06f, -33.0f},
+    {-101.2f, 2.29f, 56.8f},  {-114.8f, 2.29f, 15.3f},
+};
 
 }  // namespace
 
@@ -91,7 +97,7 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "time.scale", "equals": 1},
             {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
             {"expect": "path:Canvas/CompletePanel.active", "equals": false},
-            {"expect": "TimeBar.maxTime", "equals": 300},
+            {"expect": "path:Canvas/PlayScreen.active", "equals": false},
             {"expect": "Dialough.Complete_Text", "equals": "C"},
         )", {{"unlock", 2}});
         EXPECT_TRUE(run.ok()) << run.why();
@@ -123,7 +129,10 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
             {"expect": "path:Canvas/PausePanel.active", "equals": false},
             {"expect": "path:Levels/Level2.active", "equals": false},
-            {"expect": "TimeBar.timeLeft", "equals": 300, "within": 0.02},
+            {"expect": "path:Canvas/PlayScreen.active", "equals": false},
+            {"click": "Canvas/InstructionPanel/Play"},
+            {"frames": 1},
+            {"expect": "TimeBar.timeLeft", "equals": 300},
             {"expect": "store.Level", "equals": 2},
             {"expect": "store.unlock", "equals": 9},
         )", {{"unlock", 9}});
@@ -131,16 +140,23 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
     }
 }
 
-// The briefing lets the play screen's pause button through: the time limit counts
-// from the first frame, and the typing holds with it.
-TEST(LevelController, PauseWorksDuringTheBriefing) {
+// The briefing holds no clock and no pause: the play screen (the time bar, the pause
+// button) comes with Play, so Esc does nothing until then and the limit counts from Play.
+TEST(LevelController, TheBriefingHasNoClockAndPlayBringsThePlayScreen) {
     GameRun run = playLevel(7, R"(
         {"frames": 10},
+        {"key": "Escape"}, {"frames": 1}, {"key": "Escape", "held": false},
+        {"expect": "time.scale", "equals": 1},
+        {"expect": "path:Canvas/PausePanel.active", "equals": false},
+        {"expect": "path:Canvas/PlayScreen.active", "equals": false},
+        {"frames": 60},
+        {"expect": "Dialough.Complete_Text", "equals": "Ring the Miss Quillon door bell and run as fast as you could."},
+        {"click": "Canvas/InstructionPanel/Play"},
+        {"expect": "path:Canvas/PlayScreen.active", "equals": true},
+        {"frames": 1},
+        {"expect": "TimeBar.timeLeft", "equals": 80},
         {"click": "Canvas/PlayScreen/Pause"},
         {"expect": "time.scale", "equals": 0},
-        {"expect": "path:Canvas/InstructionPanel.active", "equals": true},
-        {"frames": 60},
-        {"expect": "Dialough.Complete_Text", "equals": "Ring the M"},
         {"click": "Canvas/PausePanel/Box/Home"},
         {"frames": 1},
         {"expect": "scene.name", "equals": "GUI"},
@@ -162,9 +178,14 @@ TEST(LevelController, TheKeysPressThePlayScreensButtons) {
     std::vector<std::string> calls;
     for (auto& e : run.events("ui"))
         for (auto& c : e.find("calls")->items()) calls.push_back(c.asString());
-    EXPECT_EQ(calls, (std::vector<std::string>{"GameController#GamePlayUI.OnPlay()", "Player#CrosshairGUI.PickUp()",
-                                               "Player#CrosshairGUI.PerformAction()", "GameController#GamePlayUI.OnPause()",
+    // Each button clicks first.
+    EXPECT_EQ(calls, (std::vector<std::string>{"Click#ButtonClick.Play()", "GameController#GamePlayUI.OnPlay()",
+                                               "Canvas/PlayScreen#ObjectSwitch.Show()", "Click#ButtonClick.Play()",
+                                               "Player#CrosshairGUI.PickUp()", "Click#ButtonClick.Play()",
+                                               "Player#CrosshairGUI.PerformAction()", "Click#ButtonClick.Play()",
+                                               "GameController#GamePlayUI.OnPause()", "Click#ButtonClick.Play()",
                                                "GameController#GamePlayUI.OnResume()"}));
+    EXPECT_EQ(run.events("sound").size(), 5u);
 }
 
 // Home from the fail or complete panel leaves the time scale at 0 until the menu's
@@ -195,7 +216,7 @@ TEST(LevelController, HomeReachesTheMenuWhichRestoresTheTimeScale) {
 TEST(LevelController, StartPointAndDayOrNightByLevel) {
     for (int level : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40}) {
         Vec3 p{0, 1, 0};  // where the scene puts the player
-        if (level >= 0 && level < 10) p = LevelStartPosition::kStartPoints[level];
+        if (level >= 0 && level < 10) p = kStarts[level];
         const bool night = level >= 10;
         char at[128];
         std::snprintf(at, sizeof at, "[%.9g, %.9g, %.9g]", double(p.x), double(p.y), double(p.z));
@@ -226,7 +247,7 @@ TEST(LevelController, TheStickWalksThePlayerOnceTheBriefingIsClosed) {
     ASSERT_TRUE(run.ok()) << run.why();
     Object* player = run.world.find("Player");
     ASSERT_NE(player, nullptr);
-    const Vec3 start = LevelStartPosition::kStartPoints[0];
+    const Vec3 start = kStarts[0];
     EXPECT_NEAR(player->position().x, start.x, 0.01);
     EXPECT_GT(player->position().z - start.z, 3.0f);  // about a second at full speed forward
     EXPECT_LT(player->position().y, start.y);          // it fell onto the ground
@@ -245,9 +266,60 @@ TEST(LevelController, WithoutItsControlsThePlayerTakesNoInput) {
         {"expect": "path:Canvas/PlayerControls.active", "equals": false}
     ])", .store = {{"Level", 3}}, .scene = "GamePlay"});
     ASSERT_TRUE(run.ok()) << run.why();
-    const Vec3 start = LevelStartPosition::kStartPoints[3];
+    const Vec3 start = kStarts[3];
     Object* player = run.world.find("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_NEAR(player->position().x, start.x, 0.01);
     EXPECT_NEAR(player->position().z, start.z, 0.01);
+}
+
+// Every level's start point has a floor under it: three seconds after Play the player
+// stands, its height steady to 1 cm over the last second (level 3's player, hidden for
+// its cut-scene, is switched on for the test).
+TEST(LevelController, EveryLevelsPlayerStandsAfterPlay) {
+    for (int level = 0; level < 15; ++level) {
+        GameRun run = playLevel(level, std::string(level == 3 ? R"({"set": "path:Player.active", "value": true},)" : "") + R"(
+            {"click": "Canvas/InstructionPanel/Play"},
+            {"frames": 120},
+            {"watch": "path:Player.position"},
+            {"frames": 60},)");
+        ASSERT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
+        float low = 1e9f, high = -1e9f;
+        for (auto& w : run.events("watch")) {
+            const float y = float(w.find("value")->items()[1].asNumber());
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        EXPECT_LT(high - low, 0.01f) << "Level " << level;
+        if (level < 10) {
+            EXPECT_NEAR(high, kStarts[level].y, 0.1f) << "Level " << level;
+        }
+    }
+}
+
+// Each level's instruction, written out, typed in whole by 4 s after the load.
+TEST(LevelController, EachLevelTypesItsOwnInstruction) {
+    const char* texts[15] = {
+        "Miss Quillon is living in this house, Teach her a lesson that how she treats you in the school but first you have to open her house door.",
+        "Miss Quillon is making a very tough exam for tomorrow class by sitting in Lawn, Smash her laptop and save yourself from getting failed.",
+        "Miss Quillon is going to call your parents and complain about you, Find her mobile in the upper bedroom",
+        "This is sunday and you hav'not scared Miss Quillon yet, Find a Mouse Trap in the Kitchen and put it under the newspaper on the table and Escape from the House through Main Door.",
+        "Ruin Miss Quillon party as she ruins your day by failing you in the exam, Scare her in the bathroom, She is taking shower besides her bedroom.",
+        "There is a Book Miss Quillon used to study everynight, Go to her study room and stole the book and ruin Miss Quillon Night.",
+        "Cut Miss Quillon Dress, which she is going to wear on Party and Ruin her Party.",
+        "Ring the Miss Quillon door bell and run as fast as you could.",
+        "Ruin Miss Quillon Pizza Party by messing with her Pizza.",
+        "Find The Stick from the Lawn and Break the Miss Quillon first floor Tv.",
+        "Find The Needle and put it on sofa and enjoy Miss Quillon Reaction when she sit on the Needle.",
+        "Ruin Miss Quillon steam bath by putting poisonous gas in her bathroom.",
+        "Miss Quillon is afraid of explosives, Find a bomb and see the next instruction.",
+        "It's time to Prank Miss Quillon, Find SAW and then you find out what to do with it.",
+        "You need money for friend's party and Miss Quillon house is best oppertunity to steal some Money.",
+    };
+    for (int level = 0; level < 15; ++level) {
+        std::string quoted;
+        for (const char* c = texts[level]; *c; ++c) quoted += *c == '"' ? std::string("\\\"") : std::string(1, *c);
+        GameRun run = playLevel(level, R"({"frames": 240},)" + expect("Dialough.DlgBar_Text", "\"" + quoted + "\""));
+        EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
+    }
 }

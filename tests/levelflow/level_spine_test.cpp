@@ -57,7 +57,9 @@ TEST(LevelSpine, Level7TypesItsInstructionPausesAndFailsOnceWhenTheTimeIsUp) {
         }
     EXPECT_EQ(routinesGone, loaded + int(text.size()) + 2);
 
-    // The bar counted from the scene's first frame; the paused frames did not count.
+    // The bar counted from the frame after Play (its first); the paused frames did not count.
+    const int play = frameOf(run.events("ui"), "path", JsonValue::string("Canvas/InstructionPanel/Play"));
+    ASSERT_GT(play, loaded);
     auto scales = run.events("timescale");
     const int paused = frameOf(scales, "value", JsonValue::number(0), loaded + 1);
     const int resumed = frameOf(scales, "value", JsonValue::number(1), paused);
@@ -65,7 +67,7 @@ TEST(LevelSpine, Level7TypesItsInstructionPausesAndFailsOnceWhenTheTimeIsUp) {
     ASSERT_GT(paused, 0);
     ASSERT_GT(resumed, paused);
     // The pause frame counted its whole delta (fixed at its start); the resume frame none.
-    EXPECT_EQ(failed, loaded + 1 + updatesToRunOut(80) + (resumed - paused));
+    EXPECT_EQ(failed, play + 1 + updatesToRunOut(80) + (resumed - paused));
 
     int fails = 0;
     for (auto& s : run.events("sound")) fails += s.find("clip")->asString() == "sounds/Fail";

@@ -20,13 +20,20 @@ int count(const GameRun& run, const char* event, const char* key, const std::str
 
 }  // namespace
 
+// The clock is on the play screen, which Play switches on: the briefing does not count.
 TEST(TimeBar, TheLimitComesFromTheTableOrForOtherLevelsFromTheScene) {
     const float limits[] = {180, 240, 300, 300, 360, 420, 300, 80, 300, 300, 180, 180, 200, 240, 180};
     for (int level = -2; level <= 16; ++level) {
         // The scene sets 180 s for levels outside the table.
         const float limit = level >= 0 && level < 15 ? limits[level] : 180;
         GameRun run({.script = R"([
+            {"expect": "path:Canvas/PlayScreen.active", "equals": false},
+            {"frames": 90},
+            {"click": "Canvas/InstructionPanel/Play"},
+            {"expect": "path:Canvas/PlayScreen.active", "equals": true},
+            {"frames": 1},
             {"expect": "TimeBar.maxTime", "equals": )" + std::to_string(limit) + R"(},
+            {"expect": "TimeBar.timeLeft", "equals": )" + std::to_string(limit) + R"(},
             {"expect": "TimeBar.ads", "equals": true},
             {"expect": "path:Canvas/FailPanel/Box/TimeUptext.active", "equals": false},
             {"frames": 1},
@@ -38,11 +45,29 @@ TEST(TimeBar, TheLimitComesFromTheTableOrForOtherLevelsFromTheScene) {
     }
 }
 
+// Outside 0..14 the bar keeps whatever limit the scene gives it (here 95 s, set before
+// the bar's first frame), not the table's nor a built-in 180.
+TEST(TimeBar, OutsideTheTableTheScenesOwnLimitHolds) {
+    for (int level : {-1, 15, 99}) {
+        GameRun run({.script = R"([
+            {"set": "path:Canvas/PlayScreen.active", "value": true},
+            {"set": "TimeBar.maxTime", "value": 95},
+            {"frames": 1},
+            {"expect": "TimeBar.maxTime", "equals": 95},
+            {"expect": "TimeBar.timeLeft", "equals": 95},
+            {"frames": 1},
+            {"expect": "TimeBar.timeLeft", "equals": )" + std::to_string(95 - float(1.0 / 60)) + R"(}
+        ])", .store = {{"Level", level}}, .scene = "GamePlay"});
+        EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
+    }
+}
+
 // A cut-scene has hidden the player: the time running out still fails the level, and
 // only once, even if time runs again afterwards.
 TEST(TimeBar, TimeUpFailsTheLevelExactlyOnceAlsoWithThePlayerHidden) {
     GameRun run({.script = R"([
         {"click": "Canvas/InstructionPanel/Play"},
+        {"frames": 1},
         {"set": "path:Player.active", "value": false},
         {"set": "TimeBar.timeLeft", "value": 0.05},
         {"frames": 3},

@@ -8,7 +8,7 @@
 
 #include "platform/core/value_io.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 
 namespace ph::test {
 

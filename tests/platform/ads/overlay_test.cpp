@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ads/ad_screen.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui.h"

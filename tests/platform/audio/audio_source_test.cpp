@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/audio/wav.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "tests/platform/audio/audio_world.h"
 #include "tests/support/temp_dir.h"
 

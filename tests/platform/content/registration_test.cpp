@@ -13,7 +13,7 @@
 #include "platform/core/collider.h"
 #include "platform/core/value_io.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "tests/support/expr_cases.h"
 #include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"

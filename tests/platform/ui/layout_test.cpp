@@ -2,7 +2,7 @@
 // the layout is kept until something it depends on changes.
 #include <gtest/gtest.h>
 
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"

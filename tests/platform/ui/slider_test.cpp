@@ -2,7 +2,7 @@
 // changes; the value keeps to the range, and to whole numbers when asked.
 #include <gtest/gtest.h>
 
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "platform/ui/slider.h"
 #include "tests/platform/ui/ui_world.h"
 

@@ -13,7 +13,7 @@
 #include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 

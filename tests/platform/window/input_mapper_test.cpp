@@ -362,6 +362,51 @@ TEST(InputMapper, TheMouseLooksOnlyWhileThePlayerTakesInputAtTimeScaleOne) {
     EXPECT_FALSE(playerLooksWithMouse(none.world));
 }
 
+// A briefing over the screen with its Play button, and a half-screen look pad beside
+// the player: only a panel that takes touches over the whole screen frees the mouse.
+const char* kBriefing = R"({ "objects": [
+  { "name": "Floor", "components": [ { "type": "BoxCollider", "size": [50, 0.2, 50], "center": [0, -0.1, 0] } ] },
+  { "name": "Player", "position": [0, 0.9, 0], "components": [
+      { "type": "FirstPersonController", "controls": "Canvas/Controls" } ],
+    "children": [ { "name": "Eye", "position": [0, 0.7, 0], "components": [ { "type": "Camera" } ] } ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Controls", "components": [ { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] } ],
+      "children": [ { "name": "LookPad", "components": [
+        { "type": "UIRect", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "colour": [1, 1, 1, 0] } ] } ] },
+    { "name": "Briefing", "components": [
+        { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "colour": [0, 0, 0, 0.5] } ],
+      "children": [ { "name": "Play", "components": [
+        { "type": "UIRect", "size": [400, 120] }, { "type": "Image" },
+        { "type": "Button", "onClick": [ { "target": "Probe#MapperProbe", "op": "Hit" } ] } ] } ] },
+    { "name": "Shade", "active": false, "components": [
+        { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "colour": [0, 0, 0, 0.2], "touchTarget": false } ] } ] },
+  { "name": "Probe", "components": [ { "type": "MapperProbe" } ] } ] })";
+
+TEST(InputMapper, UnderAPanelThatTakesTouchesTheMouseClicksItsButtonsInsteadOfLooking) {
+    MapperWorld w(kBriefing);
+    gClicks = 0;
+    w.frame();
+    // The player takes input at time scale 1, but the briefing covers the screen.
+    EXPECT_FALSE(playerLooksWithMouse(w.world));
+    const Vec2 play{640, 360};  // the screen centre, y up: the Play button
+    w.frame({mouse(T::MouseDown, play)}, playerLooksWithMouse(w.world));
+    w.frame({mouse(T::MouseUp, play)}, playerLooksWithMouse(w.world));
+    EXPECT_EQ(gClicks, 1);
+    EXPECT_FALSE(w.mapper.lookMode());
+    // Play pressed: the briefing goes, the look pad (half the screen) does not hold the mouse.
+    w.world.find("Canvas/Briefing")->setActive(false);
+    EXPECT_TRUE(playerLooksWithMouse(w.world));
+    // A shade that takes no touches is no panel to click.
+    w.world.find("Canvas")->findChild("Shade")->setActive(true);
+    EXPECT_TRUE(playerLooksWithMouse(w.world));
+    w.frame({mouse(T::MouseMove, {}, {50, 0})}, playerLooksWithMouse(w.world));
+    EXPECT_TRUE(w.mapper.lookMode());
+    EXPECT_NEAR(w.world.find("Player")->eulerAngles().y, 50 * w.mapper.mouseSensitivity, 1e-3);
+}
+
 }  // namespace
 
 PH_COMPONENT(MapperProbe, PH_OP(Hit));

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/content/json.h"
-#include "platform/headless/expr.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/expr.h"
+#include "platform/script/script_step.h"
 
 namespace ph {
 

@@ -11,7 +11,7 @@
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 #include "tests/support/expr_cases.h"
 #include "tests/support/trace_events.h"
 

@@ -8,9 +8,9 @@
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
-#include "platform/headless/script.h"
-#include "platform/headless/script_step.h"
+#include "platform/script/expr.h"
+#include "platform/script/script.h"
+#include "platform/script/script_step.h"
 
 namespace ph {
 

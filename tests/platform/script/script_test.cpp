@@ -11,9 +11,9 @@
 
 #include "platform/core/component.h"
 #include "platform/content/content.h"
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 #include "platform/core/reflection.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "tests/support/expr_cases.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/expr.h"
+#include "platform/script/expr.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "platform/headless/script_step.h"
+#include "platform/script/script_step.h"
 
 #include <algorithm>
 
 #include "platform/core/assert.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
-#include "platform/headless/expr.h"
-#include "platform/headless/script.h"
+#include "platform/script/expr.h"
+#include "platform/script/script.h"
 
 namespace ph {
 
