@@ -103,6 +103,8 @@ public:
     // from the class whose check runs).
     PlacedObject object() const;
     const ClassInfo& placedClass() const;
+    // Its index among its object's components, in the order the file writes them.
+    int componentIndex() const { return site_.component; }
     // The object at a path from the scene's roots ("Canvas/Panel"); none when there is none.
     PlacedObject find(std::string_view path) const;
     // Every placed object with a component of `cls` (or derived from it), in file order.

@@ -31,6 +31,11 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"SoundManager", {"m_soundSlider", "m_soundButton"}},
         {"MusicManager", {"m_musicSlider", "m_musicButton"}},
         {"BackgroundMusic", {"Instance", "m_audioSource"}},
+        {"Menu", {"loading", "MoreGamesLink"}},
+        {"MonetisationScript", {"interstitialAdUnitID", "rewardedVideoAdUnitID", "instancee"}},
+        {"AdsInitializer", {"GameId", "_testMode", "_gameId"}},
+        {"InterstitialAdExample", {"AdUnitId", "_adUnitId", "isLoaded", "instance"}},
+        {"RewardedAdsButton", {"AdUnitId", "_adUnitId", "instance", "isloaded"}},
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
@@ -43,7 +48,9 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance"}) {
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "MonetisationScript.instancee",
+                          "InterstitialAdExample.isLoaded", "InterstitialAdExample.instance", "RewardedAdsButton.instance",
+                          "RewardedAdsButton.isloaded"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
         EXPECT_TRUE(Registry::get().findClass(cls)->field(field)->isStatic) << s;
     }
