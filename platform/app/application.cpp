@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 
 extern char** environ;
@@ -76,5 +77,9 @@ bool launchWithArgument(const std::string& program, std::string_view url, bool w
 bool openInSystemBrowser(std::string_view url, std::string& error) {
     return launchWithArgument("xdg-open", url, false, error);
 }
+
+// The core opens links through this hook; the check holds in every world, the opener
+// only where a host hands it on (the window).
+static const bool kUrlHook = installUrlHook({&isOpenableUrl, &openInSystemBrowser});
 
 }  // namespace ph

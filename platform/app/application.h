@@ -2,7 +2,8 @@
 // The application's face to the system it runs on: the identifier it is known by in
 // the store, and the links it opens in the system browser. Quitting is the world's
 // (World::requestQuit); opening a link goes through World::openUrl, which checks it
-// here and hands it to the opener the window sets (openInSystemBrowser).
+// with the check installed here (core/url_hook.h) and hands it to the opener the
+// window takes from that hook (openInSystemBrowser).
 #include <string>
 #include <string_view>
 

@@ -55,7 +55,7 @@ class System {
 public:
     virtual ~System() = default;
     virtual void input(World&) {}                         // step 3, after the input handler
-    virtual void motion(World&, float dt) { (void)dt; }   // step 7; s, 0 once the scale is 0
+    virtual void motion(World&, float dt) { (void)dt; }   // step 7; s, 0 once the scale is 0 (read afresh for each service)
     virtual void physics(World&, float dt) { (void)dt; }  // step 9; s, 0 once the scale is 0
     virtual void afterGui(World&) {}                      // after step 10: the GUI pass's draws are in
     virtual void render(World&) {}                        // step 11

@@ -6,9 +6,9 @@
 #include <exception>
 #include <unordered_map>
 
-#include "platform/app/application.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trace.h"
+#include "platform/core/url_hook.h"
 
 namespace ph {
 
@@ -697,16 +697,17 @@ void World::step(double frameDelta) {
     runDelayedCalls();
     runRoutines();
 
-    // 7. platform motion, by the game delta unless the game froze during the frame
-    float dt = time_.scale == 0 ? 0.0f : time_.delta;
-    callSystems("motion", [&](System& s) { s.motion(*this, dt); });
+    // 7. platform motion, by the game delta unless the game froze during the frame.
+    // Read afresh for each service: a clip event that pauses the game stops the
+    // tweens and effects that move after the animation in this same step.
+    auto gameDelta = [this] { return time_.scale == 0 ? 0.0f : time_.delta; };
+    callSystems("motion", [&](System& s) { s.motion(*this, gameDelta()); });
 
     // 8. late pass
     latePass();
 
     // 9. physics
-    dt = time_.scale == 0 ? 0.0f : time_.delta;
-    callSystems("physics", [&](System& s) { s.physics(*this, dt); });
+    callSystems("physics", [&](System& s) { s.physics(*this, gameDelta()); });
 
     // 10. GUI pass, then the services that collect its draws
     guiPass();
@@ -932,9 +933,24 @@ void World::requestQuit() {
     if (trace_) trace_->event("quit");
 }
 
+namespace {
+UrlHook& installedUrlHook() {
+    static UrlHook hook;
+    return hook;
+}
+}  // namespace
+
+bool installUrlHook(UrlHook hook) {
+    installedUrlHook() = hook;
+    return true;
+}
+
+const UrlHook& urlHook() { return installedUrlHook(); }
+
 void World::openUrl(std::string_view url) {
-    std::string why;
-    if (!isOpenableUrl(url, why)) {
+    std::string why = "no link check is installed";
+    UrlCheck check = urlHook().check;
+    if (!check || !check(url, why)) {
         log("openUrl: refused \"" + std::string(url) + "\": " + why);
         return;
     }

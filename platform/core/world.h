@@ -208,10 +208,10 @@ public:
     void setLogToStderr(bool on) { logToStderr_ = on; }
     void setTrace(Trace* trace) { trace_ = trace; }
     Trace* trace() const { return trace_; }
-    // Opens a link in the system browser: only http: and https: ones (others are
-    // refused with a log line), through the opener the window sets, never a shell.
-    // Every link opened is traced ("url") and logged; with no opener (headless)
-    // nothing opens.
+    // Opens a link in the system browser: only one the installed check accepts
+    // (url_hook.h; the application's: http: and https:), others are refused with a
+    // log line; through the opener the window sets, never a shell. Every link opened
+    // is traced ("url") and logged; with no opener (headless) nothing opens.
     void openUrl(std::string_view url);
     // Opens an accepted link; false with a reason when it could not be started.
     using UrlOpener = std::function<bool(std::string_view url, std::string& error)>;

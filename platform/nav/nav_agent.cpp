@@ -12,7 +12,7 @@
 namespace ph {
 
 PH_COMPONENT(NavAgent, PH_FIELD(speed), PH_FIELD(acceleration), PH_FIELD(angularSpeed), PH_FIELD(stoppingDistance),
-             PH_FIELD(autoBraking), PH_FIELD(isStopped), PH_PROPERTY(destination), PH_PROPERTY(remainingDistance),
+             PH_FIELD(autoBraking), PH_FIELD(isStopped), PH_PROPERTY(destination), PH_PROPERTY(pathEnd), PH_PROPERTY(remainingDistance),
              PH_PROPERTY(pathPending), PH_PROPERTY(isOnNavMesh), PH_CHECK(checkContent));
 
 void NavAgent::checkContent(ClassCheck& check) const {
@@ -67,6 +67,10 @@ bool NavAgent::hasDestination() const { return state_->plan != NavAgentState::Pl
 
 Vec3 NavAgent::destination() const { return hasDestination() ? state_->destination : object().position(); }
 
+Vec3 NavAgent::pathEnd() const {
+    return hasDestination() && state_->hasPath ? fromDt(state_->corridor.getTarget()) : object().position();
+}
+
 bool NavAgent::isOnNavMesh() const { return state_->placed; }
 
 bool NavAgent::pathPending() const { return state_->plan == NavAgentState::Plan::Waiting; }
@@ -83,14 +87,16 @@ float NavAgent::remainingDistance() const {
 }
 
 bool NavAgent::readProperty(std::string_view name, JsonValue& out) const {
+    auto point = [&](Vec3 p) {
+        out = hasDestination() ? JsonValue::array({JsonValue::number(p.x, JsonValue::Precision::Float),
+                                                   JsonValue::number(p.y, JsonValue::Precision::Float),
+                                                   JsonValue::number(p.z, JsonValue::Precision::Float)})
+                               : JsonValue::null();
+    };
     if (name == "destination") {
-        if (!hasDestination()) out = JsonValue::null();
-        else {
-            const Vec3 d = destination();
-            out = JsonValue::array({JsonValue::number(d.x, JsonValue::Precision::Float),
-                                    JsonValue::number(d.y, JsonValue::Precision::Float),
-                                    JsonValue::number(d.z, JsonValue::Precision::Float)});
-        }
+        point(destination());
+    } else if (name == "pathEnd") {
+        point(pathEnd());
     } else if (name == "remainingDistance") {
         out = JsonValue::number(remainingDistance(), JsonValue::Precision::Float);
     } else if (name == "pathPending") {

@@ -36,20 +36,29 @@ public:
     // --- game code ---------------------------------------------------------
     // Plans a path to `target`. A point off the mesh goes to the nearest point on it
     // within 2 m; farther, or not a finite point, or an agent off the mesh: one log
-    // line, false, and the old path stays.
+    // line, false, and the old path stays. Too far and off the mesh are said once
+    // (until a destination is taken again, or it is back on the mesh), however often
+    // a chase sends them.
     bool setDestination(Vec3 target);
     bool hasDestination() const;
-    // Where it is going (the point on the mesh); its own position without a destination.
+    // The point it was sent to, put on the mesh; its own position without a destination.
     Vec3 destination() const;
+    // Where the path it walks ends: the destination, or, when that cannot be reached
+    // (another area, a table top), the nearest point it can get to. Its own position
+    // while its first path is pending or without a destination.
+    Vec3 pathEnd() const;
+    // Put on the mesh when enabled and whenever it is within 2 m of it again after it
+    // was moved off it; off it, it does not move.
     bool isOnNavMesh() const;
-    // True from setDestination until the whole path exists; the agent holds still
-    // meanwhile. Paths are planned in the motion step.
+    // True from setDestination until the whole path exists. Paths are planned in the
+    // motion step; meanwhile the agent walks the path it had, or holds still when it
+    // had none.
     bool pathPending() const;
     // m: along the path once it exists, the straight line while it is pending, 0 with
     // no destination (or off the mesh).
     float remainingDistance() const;
 
-    // Scripts read "destination", "remainingDistance", "pathPending", "isOnNavMesh".
+    // Scripts read "destination", "pathEnd", "remainingDistance", "pathPending", "isOnNavMesh".
     bool readProperty(std::string_view name, JsonValue& out) const override;
     // Content check: speed and acceleration not negative.
     void checkContent(ClassCheck& check) const;

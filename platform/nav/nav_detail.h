@@ -72,14 +72,21 @@ struct NavAgentState {
     dtPathCorridor corridor;  // the polygons from where it stands to where it goes
     bool placed = false;      // on the mesh
     bool warned = false;      // said once that it is off the mesh
+    bool farWarned = false;   // said once that a destination is too far from the mesh
     Plan plan = Plan::None;
+    // The corridor holds a path it walks, also while a newer one is pending: a chase
+    // that sends a destination every frame never stands waiting for its search.
+    bool hasPath = false;
+    dtPolyRef plannedRef = 0;  // the destination polygon the corridor was planned to; 0: none
     Vec3 destination;         // on the mesh
     dtPolyRef destinationRef = 0;
     uint32_t request = 0;     // counts destinations: a search for an older one is stale
     bool queued = false;
+    // Pushed off the mesh with a destination: it goes on to it once it is back.
+    bool resume = false;
     float speed = 0;          // m/s along the path now
     float remaining = 0;      // m along the path, as of the last motion step
-    Vec3 placedAt;            // where the agent last put its object
+    Vec3 placedAt;            // where the agent last put its object, or was last tried
 };
 
 }  // namespace ph

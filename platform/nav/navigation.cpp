@@ -91,8 +91,11 @@ void turnTowards(Object& o, Vec3 direction, float maxDegrees) {
 
 }  // namespace
 
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "the service keeps polygon refs as unsigned int");
+
 Navigation::Navigation(World& world)
     : world_(world),
+      searchFrom_(size_t(kMaxPathPolys)),
       corners_(size_t(kMaxPathCorners) * 3),
       cornerFlags_(size_t(kMaxPathCorners)),
       cornerPolys_(size_t(kMaxPathCorners)) {
@@ -158,15 +161,12 @@ void Navigation::addAgent(NavAgent& agent) {
 
 void Navigation::removeAgent(NavAgent& agent) {
     unplace(agent);
+    agent.state_->resume = false;  // switched off: the destination is dropped
     std::erase(agents_, &agent);
 }
 
-void Navigation::unplace(NavAgent& agent) {
+void Navigation::dequeue(NavAgent& agent) {
     NavAgentState& s = *agent.state_;
-    s.placed = false;
-    s.plan = NavAgentState::Plan::None;
-    s.speed = 0;
-    s.remaining = 0;
     if (s.queued) {
         std::erase(waiting_, &agent);
         s.queued = false;
@@ -174,10 +174,22 @@ void Navigation::unplace(NavAgent& agent) {
     if (searching_ == &agent) searching_ = nullptr;
 }
 
+void Navigation::unplace(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    s.placed = false;
+    s.plan = NavAgentState::Plan::None;
+    s.hasPath = false;
+    s.plannedRef = 0;
+    s.speed = 0;
+    s.remaining = 0;
+    dequeue(agent);
+}
+
 void Navigation::place(NavAgent& agent) {
     unplace(agent);
-    if (!mesh_) return;
     NavAgentState& s = *agent.state_;
+    s.placedAt = agent.object().position();  // tried here: tried again once it moves
+    if (!mesh_) return;
     Vec3 on;
     const dtPolyRef ref = mesh_->impl().nearestPoly(agent.object().position(), kNavSnapDistance, on);
     if (!ref) return;
@@ -195,12 +207,17 @@ bool Navigation::setDestination(NavAgent& agent, Vec3 target) {
     Vec3 on;
     const dtPolyRef ref = mesh_ ? mesh_->impl().nearestPoly(target, kNavSnapDistance, on) : 0;
     if (!ref) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, ": destination (%g, %g, %g) is more than %g m from the navigation mesh",
-                      double(target.x), double(target.y), double(target.z), double(kNavSnapDistance));
-        world_.log("NavAgent on " + agent.object().path() + buf + "; the old path stays");
+        // Said once until a destination is taken again: a chase re-sends it every frame.
+        if (!s.farWarned) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, ": destination (%g, %g, %g) is more than %g m from the navigation mesh",
+                          double(target.x), double(target.y), double(target.z), double(kNavSnapDistance));
+            world_.log("NavAgent on " + agent.object().path() + buf + "; the old path stays");
+        }
+        s.farWarned = true;
         return false;
     }
+    s.farWarned = false;
     s.destination = on;
     s.destinationRef = ref;
     request(agent);
@@ -222,26 +239,58 @@ void Navigation::request(NavAgent& agent) {
 
 void Navigation::motion(World&, float dt) {
     if (!(dt > 0) || !mesh_) return;
-    // 1. agents whose object game code moved: placed again, their destination replanned
+    // 1. agents whose object game code moved, or that came back near the mesh: placed
+    // again, their destination replanned
+    rePlace();
+    // 2. destinations close to where the corridor ends: moved there at once
+    for (size_t i = 0; i < waiting_.size();) {
+        NavAgent& a = *waiting_[i];
+        if (retarget(a)) dequeue(a);
+        else ++i;
+    }
+    // 3. path searches, oldest request first, within the budget
+    runSearches();
+    // 4. steering
+    for (size_t i = 0; i < agents_.size(); ++i)
+        if (agents_[i]->state_->placed) steer(*agents_[i], dt);
+}
+
+void Navigation::rePlace() {
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& a = *agents_[i];
         NavAgentState& s = *a.state_;
-        if (!s.placed || distance(a.object().position(), s.placedAt) <= kMovedAway) continue;
-        const bool had = s.plan != NavAgentState::Plan::None;
+        if (distance(a.object().position(), s.placedAt) <= kMovedAway) continue;
+        // Off the mesh it tries again wherever it is moved, whatever put it there.
+        const bool had = s.plan != NavAgentState::Plan::None || s.resume;
         const Vec3 dest = s.destination;
         const dtPolyRef destRef = s.destinationRef;
         place(a);
+        s.resume = had && !s.placed;
         if (had && s.placed) {
             s.destination = dest;
             s.destinationRef = destRef;
             request(a);
         }
     }
-    // 2. path searches, in the order asked, within the budget
-    runSearches();
-    // 3. steering
-    for (size_t i = 0; i < agents_.size(); ++i)
-        if (agents_[i]->state_->placed) steer(*agents_[i], dt);
+}
+
+bool Navigation::retarget(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    if (!s.hasPath || !s.plannedRef || s.corridor.getLastPoly() != s.plannedRef) return false;
+    if (searching_ == &agent && searchRequest_ == s.request) return false;  // its search is for this one
+    NavMeshImpl& m = mesh_->impl();
+    float to[3];
+    toDt(s.destination, to);
+    // Slides the end over at most a few polygons; round a wall it stops short.
+    if (!s.corridor.moveTargetPosition(to, m.query.get(), &m.filter)) return false;
+    const float* end = s.corridor.getTarget();
+    if (s.corridor.getLastPoly() != s.destinationRef || std::abs(end[0] - to[0]) > kArrived ||
+        std::abs(end[2] - to[2]) > kArrived)
+        return false;
+    s.plannedRef = s.destinationRef;
+    s.plan = NavAgentState::Plan::Ready;
+    s.remaining = measure(agent);
+    return true;
 }
 
 void Navigation::runSearches() {
@@ -250,11 +299,17 @@ void Navigation::runSearches() {
     while (!waiting_.empty() && budget > 0) {
         NavAgent& a = *waiting_.front();
         NavAgentState& s = *a.state_;
-        if (searching_ != &a || searchRequest_ != s.request) {
+        if (searching_ != &a) {
             float end[3];
             toDt(s.destination, end);
             searching_ = &a;
             searchRequest_ = s.request;
+            searchTarget_ = s.destination;
+            searchTargetRef_ = s.destinationRef;
+            // Where it stands, with the corridor it keeps walking while the search runs.
+            const dtPolyRef* path = s.corridor.getPath();
+            searchFromCount_ = s.hasPath ? s.corridor.getPathCount() : 1;
+            std::copy(path, path + searchFromCount_, searchFrom_.begin());
             if (dtStatusFailed(m.search->initSlicedFindPath(s.corridor.getFirstPoly(), s.destinationRef,
                                                             s.corridor.getPos(), end, &m.filter))) {
                 finishSearch(a, false, 0);
@@ -277,20 +332,47 @@ void Navigation::finishSearch(NavAgent& agent, bool found, int count) {
     waiting_.erase(waiting_.begin());
     s.queued = false;
     searching_ = nullptr;
-    if (found) {
+    if (found) count = joinWalked(agent, count);
+    if (found && count > 0) {
         float target[3];
-        toDt(s.destination, target);
+        toDt(searchTarget_, target);
         const dtPolyRef last = m.pathPolys[size_t(count - 1)];
         // Out of reach: the path ends at the nearest point it can get to.
-        if (last != s.destinationRef) m.query->closestPointOnPoly(last, target, target, nullptr);
+        if (last != searchTargetRef_) m.query->closestPointOnPoly(last, target, target, nullptr);
         s.corridor.setCorridor(target, m.pathPolys.data(), count);
-    } else {
+        s.plannedRef = searchTargetRef_;
+    } else if (!found) {
         // No path at all: it stays where it stands.
         const dtPolyRef here = s.corridor.getFirstPoly();
         s.corridor.setCorridor(s.corridor.getPos(), &here, 1);
+        s.plannedRef = 0;
+    }
+    s.hasPath = true;
+    // Sent elsewhere while it searched (or its path could not be joined to where it
+    // walked): it walks this one meanwhile and asks again, at the back.
+    if (s.request != searchRequest_ || (found && count == 0)) {
+        if (!retarget(agent)) request(agent);
+        return;
     }
     s.plan = NavAgentState::Plan::Ready;
     s.remaining = measure(agent);
+}
+
+int Navigation::joinWalked(NavAgent& agent, int count) {
+    NavMeshImpl& m = mesh_->impl();
+    const dtPolyRef here = agent.state_->corridor.getFirstPoly();
+    // The polygons it walked through since the search began, in order, or only the
+    // one it stands on when it left that corridor.
+    const dtPolyRef* walked = &here;
+    int walkedCount = 1;
+    for (int i = 0; i < searchFromCount_; ++i)
+        if (searchFrom_[size_t(i)] == here) {
+            walked = searchFrom_.data();
+            walkedCount = i + 1;
+            break;
+        }
+    count = dtMergeCorridorStartMoved(m.pathPolys.data(), count, kMaxPathPolys, walked, walkedCount);
+    return count > 0 && m.pathPolys[0] == here ? count : 0;
 }
 
 float Navigation::measure(NavAgent& agent) {
@@ -322,8 +404,8 @@ float Navigation::measure(NavAgent& agent) {
 
 void Navigation::steer(NavAgent& agent, float dt) {
     NavAgentState& s = *agent.state_;
-    if (s.plan != NavAgentState::Plan::Ready) {
-        s.speed = 0;  // holds still until its path exists
+    if (!s.hasPath) {
+        s.speed = 0;  // holds still until its first path exists
         return;
     }
     const float remaining = measure(agent);

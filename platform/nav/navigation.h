@@ -30,8 +30,9 @@ public:
 
     // The active scene's mesh; null without one.
     const NavMeshData* mesh() const { return mesh_.get(); }
-    // Iterations of path search the agents share per motion step, > 0. A search that
-    // needs more goes on in the next step, its path pending meanwhile.
+    // Iterations of path search the agents share per motion step, > 0, oldest request
+    // first. A search that needs more goes on in the next step, its path pending
+    // meanwhile (the agent walks the path it had).
     void setSearchBudget(int iterations) { budget_ = iterations > 0 ? iterations : 1; }
 
     // The NavMesh on a root of `scene` (the first, in file order), or null.
@@ -54,17 +55,33 @@ private:
     void unplace(NavAgent& agent);
     bool setDestination(NavAgent& agent, Vec3 target);
     void request(NavAgent& agent);     // queues a path search to its destination
+    void rePlace();                    // agents game code moved, and those back near the mesh
+    // Moves the corridor's end to a destination close to it (the same or a neighbouring
+    // polygon) with no search; false when it cannot.
+    bool retarget(NavAgent& agent);
     void runSearches();
     void finishSearch(NavAgent& agent, bool found, int count);
+    // Joins a found path (from where the agent stood when its search began) to where
+    // it has walked since; the polygons in the path scratch, or 0 when they do not meet.
+    int joinWalked(NavAgent& agent, int count);
+    void dequeue(NavAgent& agent);
     void steer(NavAgent& agent, float dt);
     float measure(NavAgent& agent);    // m along the corridor; fills corners_
 
     World& world_;
     std::unique_ptr<NavMeshData> mesh_;
     std::vector<NavAgent*> agents_;    // enabled ones, in creation order
-    std::vector<NavAgent*> waiting_;   // for a path, in the order they asked
+    // For a path, oldest request first. A search runs to its end even when its agent
+    // sends a newer destination meanwhile; the agent then queues again at the back, so
+    // the budget goes round every agent in turn.
+    std::vector<NavAgent*> waiting_;
     NavAgent* searching_ = nullptr;    // whose sliced search the search query holds
     uint32_t searchRequest_ = 0;       // for which of its destinations
+    Vec3 searchTarget_;                // that destination, on the mesh
+    unsigned int searchTargetRef_ = 0;  // its polygon (a dtPolyRef)
+    // The agent's corridor when its search began, to join the result to where it walked.
+    std::vector<unsigned int> searchFrom_;
+    int searchFromCount_ = 0;
     int budget_ = 4096;
     // Steering scratch, sized once: the corners of the last measure().
     int cornerCount_ = 0;

@@ -1,6 +1,8 @@
-// Which pairs touch in a step, and the enters and exits they make. Bullet only
-// simulates; the pairs come from our own tests, so their rules (and the controller's
-// skin) hold exactly and statics never cost anything when nothing moves near them.
+// Which pairs touch in a step, and the enters and exits they make. The pairs come from
+// our own tests, so their rules (and the controller's skin) hold exactly and statics
+// never cost anything when nothing moves near them; beside them, every pair Bullet's
+// solver pushed apart in a sub-step counts, since a glancing hit may be over by the
+// sub-step's end.
 #include <algorithm>
 
 #include "platform/physics/first_person_controller.h"
@@ -33,7 +35,10 @@ float touchDistance(const Entry& a, const Entry& b) {
 // step against statics and higher-numbered movers.
 class ContactCollector : public btCollisionWorld::ConvexResultCallback, public btBroadphaseAabbCallback {
 public:
-    ContactCollector(PhysicsWorld& w, int slot, bool bodyPass) : w_(w), slot_(slot), bodyPass_(bodyPass) {}
+    // `triggersOnly`: a solid body's swept path, which meets the solids it hits in
+    // Bullet itself and reports them as resolved pairs.
+    ContactCollector(PhysicsWorld& w, int slot, bool bodyPass, bool triggersOnly = false)
+        : w_(w), slot_(slot), bodyPass_(bodyPass), triggersOnly_(triggersOnly) {}
 
     bool wants(const btCollisionObject* co) const {
         const int other = co->getUserIndex();
@@ -42,6 +47,7 @@ public:
         const Entry& e = w_.entries_[size_t(other)];
         if (!e.collider || !e.co) return false;
         if (self.owner && self.owner == e.owner) return false;  // the same body's colliders
+        if (triggersOnly_ && !e.trigger) return false;
         if (!reportable(self, e)) return false;
         const bool otherIsBody = e.body >= 0;
         if (bodyPass_) return !otherIsBody || slot_ < other;
@@ -105,20 +111,25 @@ private:
     void add(int other) {
         if (other == last_) return;
         last_ = other;
-        const Entry& a = w_.entries_[size_t(slot_)];
-        const Entry& b = w_.entries_[size_t(other)];
-        const bool trigger = a.trigger || b.trigger;
-        TouchPair p;
-        if (a.serial < b.serial) p = {a.serial, b.serial, slot_, other, trigger};
-        else p = {b.serial, a.serial, other, slot_, trigger};
-        w_.touched_.push_back(p);
+        w_.addTouch(slot_, other);
     }
 
     PhysicsWorld& w_;
     int slot_;
     bool bodyPass_;
+    bool triggersOnly_;
     int last_ = -1;
 };
+
+void PhysicsWorld::addTouch(int slotA, int slotB) {
+    const Entry& a = entries_[size_t(slotA)];
+    const Entry& b = entries_[size_t(slotB)];
+    const bool trigger = a.trigger || b.trigger;
+    TouchPair p;
+    if (a.serial < b.serial) p = {a.serial, b.serial, slotA, slotB, trigger};
+    else p = {b.serial, a.serial, slotB, slotA, trigger};
+    touched_.push_back(p);
+}
 
 void PhysicsWorld::collect(int slot, bool bodyPass) {
     if (!entries_[size_t(slot)].co) return;
@@ -126,12 +137,30 @@ void PhysicsWorld::collect(int slot, bool bodyPass) {
     cb.scan();
 }
 
-void PhysicsWorld::sweepTriggerBody(Body& b) {
+void PhysicsWorld::sweepBody(Body& b) {
     const Entry& e = entries_[size_t(b.shapeSlot)];
     const btTransform& to = b.bt->getWorldTransform();
     if ((to.getOrigin() - b.before.getOrigin()).length2() < 1e-8f) return;
-    ContactCollector cb(*this, b.shapeSlot, true);
+    ContactCollector cb(*this, b.shapeSlot, true, !e.trigger);
     bt_->convexSweepTest(e.shape.get(), b.before, to, cb);
+}
+
+void PhysicsWorld::collectResolved() {
+    btDispatcher& d = *bt_->getDispatcher();
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+        // A sleeping pair was not solved: its points keep the impulses of an older step.
+        if (!m.getBody0()->isActive() && !m.getBody1()->isActive()) continue;
+        const int a = m.getBody0()->getUserIndex(), b = m.getBody1()->getUserIndex();
+        if (a < 0 || b < 0) continue;
+        bool pushed = false;
+        for (int k = 0; k < m.getNumContacts() && !pushed; ++k) pushed = m.getContactPoint(k).getAppliedImpulse() > 0;
+        if (!pushed) continue;
+        const Entry& ea = entries_[size_t(a)];
+        const Entry& eb = entries_[size_t(b)];
+        if (!ea.collider || !eb.collider || (ea.owner && ea.owner == eb.owner) || !reportable(ea, eb)) continue;
+        addTouch(a, b);
+    }
 }
 
 void PhysicsWorld::report() {

@@ -650,10 +650,11 @@ void PhysicsWorld::step(float dt) {
             b.before = r.getWorldTransform();
         }
         bt_->stepSimulation(h, 0);
+        collectResolved();
         for (size_t k = 0; k < bodies_.size(); ++k) {
             Body& b = bodies_[k];
             if (!b.rb || b.shapeSlot < 0) continue;
-            if (b.continuous && entries_[size_t(b.shapeSlot)].trigger) sweepTriggerBody(b);
+            if (b.continuous) sweepBody(b);
             collect(b.shapeSlot, true);
         }
     }

@@ -75,7 +75,7 @@ struct Body {
     float mass = 1, drag = 0;
     bool gravity = true, freeze = false, continuous = false;
     Vec3 force;          // N, spread over the next step (Force and Acceleration modes)
-    btTransform before = btTransform::getIdentity();  // the pose before the running sub-step (swept triggers)
+    btTransform before = btTransform::getIdentity();  // the pose before the running sub-step (swept paths)
     bool badReported = false;
 };
 
@@ -197,7 +197,13 @@ private:
 
     // Contacts
     void collect(int slot, bool bodyPass);
-    void sweepTriggerBody(Body& b);
+    // A continuous body's path through the sub-step: the triggers it crossed (and, a
+    // trigger itself, every collider it crossed), though it overlaps none at the end.
+    void sweepBody(Body& b);
+    // The pairs Bullet's solver pushed apart in the sub-step just run, which may have
+    // parted again before its end.
+    void collectResolved();
+    void addTouch(int slotA, int slotB);
     void report();
 
     World& world_;

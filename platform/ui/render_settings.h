@@ -1,6 +1,7 @@
 #pragma once
 // Rendering settings the game changes at run time: the sky box (a material) and the
-// current colour and main texture of each shared material. They exist headless; the
+// current colour and main texture of each shared material. The sky box belongs to the
+// scene and a load resets it; a material's changes last. They exist headless; the
 // window draws with them. Published for scripts: "render.skybox", the sky box
 // material's asset name (none before one is set).
 //
@@ -21,8 +22,11 @@ public:
     explicit RenderSettings(World& world);
     ~RenderSettings() override;
 
+    // The scene's sky box: none (a clear day) until code sets one, and none again when
+    // another scene loads, so one level's night sky never reaches the next scene.
     MaterialRef skybox() const { return skybox_; }
     void setSkybox(MaterialRef m) { skybox_ = m; }
+    void sceneUnloading(World&, Scene&) override { skybox_ = MaterialRef(); }
 
     // A material's values now: its file's until code sets them. Changes last for the
     // world's life, across scene loads, as changes to a shared material do.

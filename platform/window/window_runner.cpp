@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/application.h"
 #include "platform/audio/audio.h"
+#include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/window/font_files.h"
@@ -38,7 +38,7 @@ public:
 
     void servicesReady(World& world) override {
         world.addSystem(&renderStep_);  // after every service: its render step draws what they left
-        world.setUrlOpener(openInSystemBrowser);
+        world.setUrlOpener(urlHook().open);
         if (Audio* audio = world.service<Audio>()) audio->openDevice();  // none: silent, one log line
     }
 

@@ -66,6 +66,11 @@ TEST(Yard, YardOnTheMainMenuLoadsItAndBackOrEscLoadsTheMenu) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Canvas/MainMenu/Yard", "Canvas/Back", "Canvas/MainMenu/Yard", "Canvas/Back"}));
 }
 
+TEST(Yard, AfterANightLevelTheMenuAndTheYardDrawTheClearDay) {
+    GameRun run({.script = scriptFile("yard/after_night.json"), .store = {{"PP", 1}, {"Level", 12}}, .scene = "GamePlay"});
+    EXPECT_TRUE(run.ok()) << run.why();
+}
+
 // The kick belongs to the jump clip's take-off: a script cannot give it.
 TEST(Yard, AScriptThatCallsClownJumpIsRefusedBeforeItRuns) {
     GameRun run({.script = R"([ {"frames": 5}, {"call": "Clown.jump"} ])", .scene = "Yard"});

@@ -211,6 +211,18 @@ TEST(LevelController, HomeReachesTheMenuWhichRestoresTheTimeScale) {
     }
 }
 
+// The night sky belongs to the night level: back in the menu the sky is the menu's own.
+TEST(LevelController, TheMenuAfterANightLevelHasItsOwnSky) {
+    GameRun run = playLevel(10, expect("render.skybox", R"("materials/NightSky")") + R"(
+        {"call": "GamePlayUI.OnFail"},
+        {"click": "Canvas/FailPanel/Box/Home"},
+        {"frames": 1},
+        {"expect": "scene.name", "equals": "GUI"},
+        {"expect": "render.skybox", "equals": null},
+    )");
+    ASSERT_TRUE(run.ok()) << run.why();
+}
+
 // Each level's start point, or the scene's position for the levels that have none;
 // day below 10, night with falling hail from 10.
 TEST(LevelController, StartPointAndDayOrNightByLevel) {

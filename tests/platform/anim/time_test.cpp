@@ -1,7 +1,10 @@
 // Animation on game time: nothing advances at time scale 0, an event that freezes the
-// game stops the rest of the step, and a script gives the same trace in every run.
+// game stops the rest of the motion step (later clips and controllers, tweens,
+// effects), and a script gives the same trace in every run.
 #include <gtest/gtest.h>
 
+#include "platform/core/particles.h"
+#include "platform/core/tween.h"
 #include "tests/platform/anim/anim_fixture.h"
 
 using namespace ph;
@@ -81,6 +84,38 @@ TEST(AnimTime, AnEventThatFreezesTheGameStopsTheRestOfTheStep) {
     EXPECT_EQ(s.logs(), (std::vector<std::string>{"First Pause@3"}));
     EXPECT_NEAR(s.obj("First").position().z, 3.0f / 60, 1e-6) << "First's own step had moved it already";
     EXPECT_NEAR(s.obj("Second").position().z, 2.0f / 60, 1e-6) << "Second, later in creation order, waits";
+}
+
+// A controller's event pauses the game in frame 3: the later controller, the tween and
+// the particles (services later in the motion step) move no further in that frame.
+TEST(AnimTime, AControllersEventThatPausesStopsTheLaterControllersTweensAndEffects) {
+    Files files = kFiles;
+    files.push_back({"assets/anim/Freezer.controller.json", R"({ "states": [ { "name": "Go", "clip": "anim/Freeze" } ] })"});
+    AnimScene s({{"House", sceneOf(R"({ "name": "Pauser", "components": [
+                      { "type": "AnimationController", "controller": "anim/Freezer" }, { "type": "AnimRecorder" } ] },
+                    { "name": "Clown", "components": [ { "type": "AnimationController", "controller": "anim/Clown" } ] },
+                    { "name": "Box" },
+                    { "name": "Fire", "components": [ { "type": "Particles", "preset": "Fire" } ] })")}},
+                files);
+    s.load();
+    tweenLocalPosition(s.obj("Box"), {1, 0, 0}, 1, Ease::Linear);
+    auto& clown = s.get<AnimationController>("Clown");
+    auto& fire = s.get<Particles>("Fire");
+    s.frames(2);
+    const float speed = clown.getFloat("speed");
+    const std::vector<Particle> sparks(fire.particles().begin(), fire.particles().end());
+    ASSERT_GT(speed, 0.0f);
+    ASSERT_FALSE(sparks.empty());
+
+    s.frames(1);
+    EXPECT_EQ(s.logs(), (std::vector<std::string>{"Pauser Pause@3"}));
+    EXPECT_EQ(clown.getFloat("speed"), speed) << "the controller after the pausing one";
+    EXPECT_NEAR(s.obj("Box").localPosition().x, 2.0f / 60, 1e-6) << "two frames of a 1 s tween, not three";
+    ASSERT_EQ(fire.particles().size(), sparks.size()) << "none born";
+    for (size_t i = 0; i < sparks.size(); ++i) {
+        EXPECT_EQ(fire.particles()[i].position, sparks[i].position) << i;
+        EXPECT_EQ(fire.particles()[i].age, sparks[i].age) << i;
+    }
 }
 
 TEST(AnimTime, TheSameScriptGivesTheSameTraceInEveryRun) {

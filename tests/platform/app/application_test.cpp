@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/trace.h"
+#include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,22 @@ TEST(OpenUrl, AnOpenerThatFailsIsLogged) {
     });
     w.world.openUrl("https://example.org");
     EXPECT_NE(w.trace.lines().find("openUrl: https://example.org could not be opened: no browser"), std::string::npos);
+}
+
+// The core holds the hook and decides nothing: the application's check is what refuses,
+// and without one installed every link is refused, however it reads.
+TEST(OpenUrl, TheCheckIsTheApplicationsAndWithoutOneNothingOpens) {
+    const ph::UrlHook installed = ph::urlHook();
+    EXPECT_EQ(installed.check, &ph::isOpenableUrl);
+    EXPECT_EQ(installed.open, &ph::openInSystemBrowser);
+
+    ph::installUrlHook({});
+    OpenedWorld w(true);
+    w.world.openUrl("https://example.org");
+    ph::installUrlHook(installed);
+    EXPECT_EQ(w.opened, std::vector<std::string>{});
+    EXPECT_NE(w.trace.lines().find("openUrl: refused \\\"https://example.org\\\": no link check is installed"), std::string::npos)
+        << w.trace.lines();
 }
 
 // The launcher hands the URL over as one argument: a stand-in program records what it

@@ -10,6 +10,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/nav/nav_fixture.h"
+#include "tests/support/maze.h"
 
 using namespace ph;
 using namespace ph::test;
@@ -416,6 +417,65 @@ TEST(NavAgentWalk, SwitchedOnLateOffAgainOrMovedByGameCode) {
     EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+TEST(NavAgentWalk, PushedOffTheMeshAndBackItIsOnItAgainAndWalks) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene("", kTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    Object& o = agent.object();
+    w.duringNextFrame([&] { ASSERT_TRUE(agent.setDestination({6, 0, 0})); });
+    w.frames(10);
+    w.duringNextFrame([&] { o.setPosition(o.position() + Vec3{0, 3, 0}); });  // a blast throws it up
+    EXPECT_FALSE(agent.isOnNavMesh());
+    const Vec3 up = o.position();
+    w.frames(5);
+    EXPECT_EQ(o.position(), up) << "off the mesh it does not move";
+    EXPECT_FALSE(agent.setDestination({6, 0, 6}));
+
+    w.duringNextFrame([&] { o.setPosition({-6, 1, 0}); });  // it lands back on the floor
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_LT(o.position().y, 0.2f) << "put down on the mesh";
+    w.frames(1);
+    EXPECT_GT(o.position().x, -6) << "on to the destination it had";
+    w.duringNextFrame([&] { EXPECT_TRUE(agent.setDestination({-6, 0, 6})); });
+    w.frames(180);
+    EXPECT_LT(flatDistance(o.position(), {-6, 0, 6}), 0.01f);
+}
+
+TEST(NavAgentWalk, ADestinationFarOffTheMeshIsSaidOnceUntilOneIsTaken) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene("", kTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    const std::string line = "NavAgent on Teacher: destination (6, 3.5, 0) is more than 2 m from the navigation mesh; the old path stays";
+    for (int i = 0; i < 50; ++i) w.duringNextFrame([&] { EXPECT_FALSE(agent.setDestination({6, 3.5f, 0})); });
+    EXPECT_EQ(w.logs(), std::vector<std::string>{line});
+    w.duringNextFrame([&] { EXPECT_TRUE(agent.setDestination({6, 0, 0})); });
+    for (int i = 0; i < 5; ++i) w.duringNextFrame([&] { EXPECT_FALSE(agent.setDestination({6, 3.5f, 0})); });
+    EXPECT_EQ(w.logs(), (std::vector<std::string>{line, line})) << "said again after one was taken";
+}
+
+TEST(NavAgentWalk, ADestinationItCannotReachEndsItsPathWhereItCanGet) {
+    // A 4 m table top is ground of its own: sent onto it, the agent walks to the floor
+    // beside it and stops there, its remaining distance 0.
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(
+        R"({ "name": "Table", "position": [5, 0.4, 0], "components": [ { "type": "BoxCollider", "size": [4, 0.8, 4] } ] },)",
+        kTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    w.duringNextFrame([&] { ASSERT_TRUE(agent.setDestination({5, 0.8f, 0})); });
+    EXPECT_GT(agent.destination().y, 0.7f) << "the point it was sent to, on the table top";
+    const Vec3 end = agent.pathEnd();
+    EXPECT_LT(end.y, 0.2f) << "on the floor";
+    EXPECT_GE(std::max(std::abs(end.x - 5), std::abs(end.z)), 2.0f) << "beside the table";
+    w.frames(300);
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    EXPECT_LT(flatDistance(agent.object().position(), end), 0.01f);
+    EXPECT_GT(flatDistance(agent.object().position(), agent.destination()), 1.5f);
+    JsonValue v;
+    ASSERT_TRUE(agent.readProperty("pathEnd", v));
+    ASSERT_EQ(v.items().size(), 3u);
+    EXPECT_NEAR(v.items()[0].asNumber(), end.x, 1e-4);
+}
+
 TEST(NavAgentWalk, SameRunSamePositions) {
     auto run = [] {
         NavWorld w;
@@ -431,6 +491,82 @@ TEST(NavAgentWalk, SameRunSamePositions) {
         return trail;
     };
     EXPECT_EQ(run(), run());
+}
+
+// A chaser as the simple chase runs: its destination is its target's position, sent
+// again every frame.
+class NvTestChaser : public Component {
+public:
+    ObjectRef target;
+    void update() override { object().getComponent<NavAgent>()->setDestination(target->position()); }
+};
+PH_COMPONENT(NvTestChaser, PH_FIELD(target));
+
+// The maze, its goal in the middle of the far side, and chasers in the first `chasers`
+// cells of the near half, row by row.
+std::string mazeScene(int chasers) {
+    auto num = [](float v) { return std::to_string(v); };
+    auto vec = [&](Vec3 v) { return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]"; };
+    std::string walls;
+    for (const MazeBox& b : mazeBoxes())
+        walls += (walls.empty() ? "" : ",\n") + std::string(R"({ "name": "Wall", "position": )") + vec(b.centre) +
+                 R"(, "components": [ { "type": "BoxCollider", "size": )" + vec(b.size) + " } ] }";
+    std::string text = R"({ "objects": [ { "name": "Maze", "components": [ { "type": "NavMesh" } ], "children": [ )" + walls +
+                       R"( ] }, { "name": "Goal", "position": )" + vec(mazeCell(10, 19)) + " }";
+    for (int k = 0; k < chasers; ++k)
+        text += R"(, { "name": "Chaser)" + std::to_string(k) + R"(", "position": )" + vec(mazeCell(k % 20, k / 20)) +
+                R"(, "components": [ { "type": "NavAgent" }, { "type": "NvTestChaser", "target": "Goal" } ] })";
+    return text + " ] }";
+}
+
+struct ChaseRun {
+    std::vector<float> walked;  // m, each chaser's in the run
+    int pendingFrames = 0;      // agent-frames that ended with a path pending
+    int longestWait = 0;        // frames, the most one chaser had its path pending in a row
+};
+
+// `hops`: the goal jumps between the middle and the corner of the far side every half
+// second, so every chaser plans anew while it walks.
+ChaseRun chase(int chasers, int frames, bool hops) {
+    NavWorld w;
+    EXPECT_TRUE(w.load("Maze", mazeScene(chasers)));
+    Object& goal = w.object("Goal");
+    std::vector<NavAgent*> agents;
+    for (int k = 0; k < chasers; ++k) agents.push_back(&w.agent("Chaser" + std::to_string(k)));
+    ChaseRun run;
+    run.walked.assign(size_t(chasers), 0);
+    std::vector<int> waiting(size_t(chasers), 0);
+    for (int f = 0; f < frames; ++f) {
+        if (hops) goal.setPosition(mazeCell(f / 30 % 2 ? 0 : 10, 19));
+        std::vector<Vec3> before;
+        for (NavAgent* a : agents) before.push_back(a->object().position());
+        w.frames(1);
+        for (size_t k = 0; k < agents.size(); ++k) {
+            run.walked[k] += distance(before[k], agents[k]->object().position());
+            waiting[k] = agents[k]->pathPending() ? waiting[k] + 1 : 0;
+            run.pendingFrames += agents[k]->pathPending();
+            run.longestWait = std::max(run.longestWait, waiting[k]);
+        }
+    }
+    return run;
+}
+
+// Fifty chasers in a maze share the path search: each walks on its old path while its
+// new one is searched, and the search goes round them all in turn.
+TEST(NavAgentChase, FiftyChasersSentEveryFrameWalkAsFarAsOne) {
+    for (bool hops : {false, true}) {
+        SCOPED_TRACE(hops ? "the goal hops" : "the goal stands");
+        const ChaseRun one = chase(1, 120, hops);
+        ASSERT_GT(one.walked[0], 6.0f) << "2 s from standing at 3.5 m/s, 8 m/s²";
+        const ChaseRun fifty = chase(50, 120, hops);
+        float sum = 0;
+        for (size_t k = 0; k < fifty.walked.size(); ++k) {
+            EXPECT_GT(fifty.walked[k], 0.9f * one.walked[0]) << "Chaser" << k;
+            sum += fifty.walked[k];
+        }
+        EXPECT_GT(sum / 50, 0.9f * one.walked[0]);
+        EXPECT_LE(fifty.longestWait, 5) << "frames one chaser waited for a path";
+    }
 }
 
 TEST(NavScripts, ReadTheAgentsPathState) {

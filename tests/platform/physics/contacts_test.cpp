@@ -1,6 +1,6 @@
 // Trigger and contact pairs: which pairs report, once per overlap, to both sides, in
 // the engine's order; colliders that leave and come back; time scale 0; the swept
-// path of a fast trigger body.
+// path of a fast body; a glancing hit that is over within a sub-step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -168,6 +168,57 @@ TEST(Contacts, FastTriggerBodyReportsEachColliderItsSweptPathCrosses) {
         for (auto& line : gContacts)
             if (line.find("enter") != std::string::npos) enters.push_back(line);
         EXPECT_EQ(enters, c.enters) << c.what;
+    }
+}
+
+// A solid body fired through a thin trigger, from 20 starting points spread over one
+// step's travel so that every phase of the sub-steps is met.
+std::string firedStone(float z, float speed, const std::string& collider) {
+    return object("Stone", {0, 0, z},
+                  R"({ "type": "RigidBody", "continuous": true, "useGravity": false }, )" + collider +
+                      R"(, { "type": "PtLauncher", "impulse": )" + std::to_string(speed) + " }, " + kRecorder);
+}
+
+int count(const ContactLog& log, const std::string& line) {
+    int n = 0;
+    for (auto& l : log) n += l.starts_with(line);
+    return n;
+}
+
+TEST(Contacts, AFastContinuousSolidBodyEntersAThinTriggerOnceFromEveryPlacement) {
+    // A 5 cm stone through a 5 cm trigger: overlapping for 0.1 m of its path, less
+    // than a step's travel at any of these speeds.
+    for (float speed : {10.0f, 30.0f, 60.0f}) {
+        for (int k = 0; k < 20; ++k) {
+            const float z = -float(k) / 20 * speed / 60;
+            PhysicsScene s(sceneOf({object("Zone", {0, 0, 3}, box({2, 2, 0.05f}, true) + ", " + kRecorder),
+                                    firedStone(z, speed, R"({ "type": "SphereCollider", "radius": 0.025 })")}));
+            s.frames(40);
+            SCOPED_TRACE(std::to_string(speed) + " m/s from z = " + std::to_string(z));
+            EXPECT_EQ(count(gContacts, "Zone: trigger enter Stone"), 1);
+            EXPECT_EQ(count(gContacts, "Stone: trigger enter Zone"), 1);
+            EXPECT_EQ(count(gContacts, "Stone: trigger exit Zone"), 1) << "the step after the enter";
+            EXPECT_GT(s.obj("Stone").position().z, 3.5f) << "a trigger does not stop it";
+        }
+    }
+}
+
+TEST(Contacts, ASolidBodyDeflectedInsideASubStepReportsItsContact) {
+    // A continuous 0.1 m stone at 40 m/s passing 0.2 m off a 0.3 m capsule's axis
+    // glances off it within one sub-step and is well clear by the sub-step's end.
+    for (const char* teacher : {"", R"({ "type": "RigidBody", "isKinematic": true }, )"}) {
+        for (int k = 0; k < 20; ++k) {
+            const float z = -float(k) / 20 * 40 / 60;
+            PhysicsScene s(sceneOf({object("Teacher", {0.2f, 0, 5},
+                                           std::string(teacher) + R"({ "type": "CapsuleCollider", "radius": 0.3, "height": 2 }, )" + kRecorder),
+                                    firedStone(z, 40, R"({ "type": "SphereCollider", "radius": 0.1 })")}));
+            s.frames(30);
+            SCOPED_TRACE(std::string(*teacher ? "kinematic" : "static") + " capsule, stone from z = " + std::to_string(z));
+            const Vec3 v = s.get<RigidBody>("Stone").velocity();
+            EXPECT_GT(std::fabs(v.x) + std::fabs(40 - v.z), 1.0f) << "it glances off";
+            EXPECT_EQ(count(gContacts, "Stone: contact enter Teacher"), 1);
+            EXPECT_EQ(count(gContacts, "Teacher: contact enter Stone"), 1);
+        }
     }
 }
 
