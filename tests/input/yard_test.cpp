@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "tests/support/game_run.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/world_lookup.h"
 
 using namespace ph;
 using namespace ph::test;
@@ -53,6 +55,22 @@ TEST(Yard, TheJumpButtonJumpsTheClownOverHalfAMetreAndItLandsAt60And144Fps) {
         EXPECT_GE(top, 0.5f) << fps << " fps";
         EXPECT_NEAR(last, 0, 0.05) << fps << " fps";
     }
+}
+
+TEST(Yard, TheClownJumpsOntoTheLedgeAndWalksUpTheRamp) {
+    GameRun ledge({.script = scriptFile("yard/ledge.json"), .scene = "Yard"});
+    ASSERT_TRUE(ledge.ok()) << ledge.why();
+    const Vec3 onLedge = objectAt(ledge.world, "Clown").position();
+    EXPECT_NEAR(onLedge.y, 0.4, 0.02);
+    EXPECT_GT(onLedge.x, -7.5f);
+    EXPECT_LT(onLedge.x, -4.5f);
+
+    GameRun ramp({.script = scriptFile("yard/ramp.json"), .scene = "Yard"});
+    ASSERT_TRUE(ramp.ok()) << ramp.why();
+    EXPECT_EQ(ramp.events("watch").size(), 1u);  // grounded from the foot of the ramp to its top
+    const Vec3 top = objectAt(ramp.world, "Clown").position();
+    EXPECT_GT(top.z, 5.0f);
+    EXPECT_NEAR(top.y, (top.z - 1.5f) * std::tan(8 * 3.14159265f / 180), 0.05);
 }
 
 TEST(Yard, YardOnTheMainMenuLoadsItAndBackOrEscLoadsTheMenu) {
