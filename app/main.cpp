@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/echo.h"
 #include "platform/content/files.h"
 #include "platform/content/content.h"
 #include "platform/content/settings.h"
@@ -117,7 +118,7 @@ int runCheck(Args& args) {
     while (!args.done()) {
         std::string_view opt = args.next(), v;
         if (opt == "--content") {
-            if (!args.value(v)) return usageError("--content needs a folder");
+            if (!args.value(v) || v.empty()) return usageError("--content needs a folder");
             contentDir = fs::path(v);
         } else {
             return usageError("check: unknown option \"" + std::string(opt) + "\"");
@@ -129,9 +130,12 @@ int runCheck(Args& args) {
         std::vector<std::string> more = content->checkAll();
         errors.insert(errors.end(), more.begin(), more.end());
     }
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (!errors.empty()) {
-        std::fprintf(stderr, "prankhouse check: %zu content error(s) in %s\n", errors.size(), contentDir.string().c_str());
+    const size_t count = errors.size();
+    ph::capErrorList(errors);
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
+    if (count > 0) {
+        std::fprintf(stderr, "prankhouse check: %zu content error(s) in %s\n", count,
+                     ph::printableLine(contentDir.string()).c_str());
         return kCheckFailed;
     }
     std::printf("prankhouse check: content OK (%d scene(s) in %s)\n", content ? content->sceneCount() : 0,
@@ -151,8 +155,10 @@ int runGameCli(Args& args, bool headless) {
 
     while (!args.done()) {
         std::string_view opt = args.next(), v;
+        // An empty value ("--data-dir ''") is never meant: it would name the current
+        // folder, or nothing at all.
         auto need = [&](const char* what) {
-            if (args.value(v)) return true;
+            if (args.value(v) && !v.empty()) return true;
             usageError(std::string(opt) + " needs " + what);
             return false;
         };
@@ -188,8 +194,9 @@ int runGameCli(Args& args, bool headless) {
             options.store.emplace_back(std::string(v.substr(0, eq)), value);
         } else if (opt == "--fps") {
             if (!need("a frame rate")) return int(RunStatus::Usage);
-            if (!parseNumber(v, options.fps) || !(options.fps > 0 && options.fps <= 1000))
-                return usageError("--fps takes a frame rate above 0 and at most 1000, got \"" + std::string(v) + "\"");
+            // At least 1: a rate near 0 makes the step infinite, and every position with it.
+            if (!parseNumber(v, options.fps) || !(options.fps >= 1 && options.fps <= 1000))
+                return usageError("--fps takes a frame rate from 1 to 1000, got \"" + std::string(v) + "\"");
             options.fpsGiven = true;
         } else if (opt == "--frames") {
             if (!need("a frame count")) return int(RunStatus::Usage);
@@ -230,8 +237,8 @@ int runGameCli(Args& args, bool headless) {
     // Read and checked whole before anything runs; applied over the content's own below.
     std::string settingsText;
     if (!settingsFile.empty()) {
-        if (!ph::readFile(settingsFile, settingsText))
-            return usageError("cannot read the settings " + settingsFile + ": " + std::strerror(errno));
+        if (std::string why; !ph::readFileWithin(settingsFile, ph::kMaxSettingsBytes, "a settings file", settingsText, why))
+            return usageError("cannot read the settings " + settingsFile + ": it " + why);
         std::vector<std::string> faults;
         if (!ph::Settings::check(settingsText, settingsFile, faults)) {
             for (auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
@@ -240,8 +247,8 @@ int runGameCli(Args& args, bool headless) {
     }
 
     if (!scriptFile.empty()) {
-        if (!ph::readFile(scriptFile, options.scriptText)) {
-            std::fprintf(stderr, "prankhouse: cannot read the script %s: %s\n", scriptFile.c_str(), std::strerror(errno));
+        if (std::string why; !ph::readFileWithin(scriptFile, ph::kMaxScriptBytes, "a script", options.scriptText, why)) {
+            std::fprintf(stderr, "prankhouse: cannot read the script %s: it %s\n", scriptFile.c_str(), why.c_str());
             return int(RunStatus::ScriptError);
         }
         options.scriptName = scriptFile;
@@ -273,11 +280,14 @@ int runGameCli(Args& args, bool headless) {
         world.setTrace(trace.get());
         if (trace) trace->setClock(&world.time());
         if (!errors.empty() || !content) {
+            const size_t count = errors.size();
+            ph::capErrorList(errors);
             for (auto& e : errors) {
-                std::fprintf(stderr, "%s\n", e.c_str());
+                std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
                 if (trace) trace->event("error", {{"text", ph::JsonValue::string(e)}});
             }
-            std::fprintf(stderr, "prankhouse: the content in %s has %zu error(s)\n", contentDir.string().c_str(), errors.size());
+            std::fprintf(stderr, "prankhouse: the content in %s has %zu error(s)\n",
+                         ph::printableLine(contentDir.string()).c_str(), count);
             return int(RunStatus::ContentError);
         }
         world.setSceneSource(content.get());
@@ -315,8 +325,21 @@ int runGameCli(Args& args, bool headless) {
         };
 
         ph::HeadlessResult r = headless ? ph::runHeadless(world, options) : ph::runWindow(world, options, window);
-        if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", r.message.c_str());
+        if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", ph::printableLine(r.message).c_str());
         status = int(r.status);
+    }
+    // A trace that did not reach its file (a full disk, /dev/full) fails a run that passed:
+    // whoever reads it would find it cut short.
+    if (traceOut) {
+        int err = trace->writeError();
+        const int closed = traceOut == stdout ? std::fflush(stdout) : std::fclose(traceOut);
+        if (!err && closed != 0) err = errno ? errno : EIO;
+        closeTrace.f = nullptr;
+        if (err) {
+            std::fprintf(stderr, "prankhouse: the trace %s could not be written: %s\n",
+                         traceFile == "-" ? "on stdout" : traceFile.c_str(), std::strerror(err));
+            if (status == 0) status = int(RunStatus::Usage);
+        }
     }
     return status;
 }

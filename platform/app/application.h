@@ -17,9 +17,21 @@ class World;
 extern const Setting<std::string> applicationIdSetting;
 const std::string& applicationId(const World& world);
 
-// Whether World::openUrl may open `url`: scheme http: or https: (any case), then "//"
-// and a host, and no control characters. Anything else (file:, javascript:, intent:,
-// a bare path) is refused; `why` says why, for the log line.
+// A link taken apart: "https://example.org:8080/a?b" is {"https", "example.org", 8080,
+// "/a?b"}. The scheme is lower case; the port is 0 when the link names none.
+struct ParsedLink {
+    std::string scheme, host;
+    int port = 0;
+    std::string rest;  // the path, query and fragment, from the first '/', '?' or '#'
+};
+
+// Reads `url` as a link World::openUrl may open: printable ASCII throughout, the
+// scheme http: or https: (any case), "//", no user-info, a host of letters, digits,
+// dots and hyphens or an IP literal in brackets, and an optional port. Anything else
+// (file:, javascript:, a bare path, "http://?x", "http://@/", "http://%00/") is refused,
+// and `why` says why, for the log line.
+bool parseLink(std::string_view url, ParsedLink& out, std::string& why);
+// parseLink, for the yes or no.
 bool isOpenableUrl(std::string_view url, std::string& why);
 
 // Starts `program` with `url` as its one argument (argv[1]), without a shell, so

@@ -26,4 +26,10 @@ using AssetFileCheck = void (*)(const Asset& asset, const AssetResolver& resolve
 AssetCheckRegistration registerAssetFileCheck(AssetKind kind, AssetFileCheck check);
 AssetFileCheck assetFileCheckFor(AssetKind kind);
 
+// A check of all the asset files of one kind together, such as a budget over every
+// texture; it runs after each file's own check, with the kind's assets in name order.
+using AssetKindCheck = void (*)(const std::vector<const Asset*>& assets, std::vector<std::string>& errors);
+AssetCheckRegistration registerAssetKindCheck(AssetKind kind, AssetKindCheck check);
+AssetKindCheck assetKindCheckFor(AssetKind kind);
+
 }  // namespace ph

@@ -110,6 +110,9 @@ public:
     // Every placed object with a component of `cls` (or derived from it), in file order.
     std::vector<PlacedObject> objectsWith(const ClassInfo& cls) const;
     const LayerTable& layers() const;
+    // The whole placed scene (scene_file.h): for a check that needs more than the
+    // objects' names and classes, such as where the colliders stand.
+    const ScenePlan& plan() const { return *site_.plan; }
     // What the file gives the component at `index` of `o` (PlacedObject::findComponent),
     // the class's defaults where it writes none, references none; null when there is no
     // such component or its values failed their own checks (already reported). Lives

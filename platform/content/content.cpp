@@ -2,11 +2,14 @@
 
 #include "platform/content/asset_check.h"
 #include "platform/content/asset_hooks.h"
+#include "platform/content/echo.h"
 #include "platform/content/files.h"
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <unordered_set>
@@ -45,15 +48,26 @@ std::vector<std::string> filesUnder(const fs::path& dir) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec)) out.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    // Links are followed, files and folders alike, and each file is named by where it
+    // sits under `dir`, not by its link's target: a reference names it as the tree shows
+    // it. A folder already walked (a link to a parent, two links to one folder) is not
+    // walked again, so a loop ends.
+    const auto options = fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
+    std::set<fs::path> walked{fs::canonical(dir, ec)};
+    for (auto it = fs::recursive_directory_iterator(dir, options, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            if (!walked.insert(fs::canonical(it->path(), ec)).second) it.disable_recursion_pending();
+        } else if (it->is_regular_file(ec)) {
+            out.push_back(it->path().lexically_relative(dir).generic_string());
+        }
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::string withLine(const std::string& file, int line, const std::string& problem) {
-    return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + problem;
+    return printableLine(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + problem);
 }
 
 // Game code runs during a build (component constructors): whatever it throws becomes
@@ -105,8 +119,8 @@ struct Content::Impl : SceneLibrary {
         auto doc = std::make_unique<PrefabDoc>();
         doc->file = src->second.file;
         std::string text;
-        if (!readSource(src->second, text)) {
-            doc->error = "the file cannot be read";
+        if (std::string why; !readSource(src->second, text, why)) {
+            doc->error = "the file " + why;
         } else {
             JsonError je;
             if (!parseJson(text, doc->root, je)) {
@@ -164,12 +178,12 @@ struct Content::Impl : SceneLibrary {
 
     // --- files -------------------------------------------------------------------------
 
-    bool readSource(const Source& s, std::string& text) const {
+    bool readSource(const Source& s, std::string& text, std::string& why) const {
         if (s.inMemory) {
             text = s.text;
             return true;
         }
-        return readFile(s.disk, text);
+        return readFileWithin(s.disk, kMaxSceneBytes, "a scene or prefab", text, why);
     }
 
     bool plan(int index, ScenePlan& out, ErrorList& errors) {
@@ -179,8 +193,9 @@ struct Content::Impl : SceneLibrary {
         }
         const Source& s = scenes[size_t(index)];
         std::string text;
-        if (s.missing || !readSource(s, text)) {
-            errors.add(s.file, 0, {}, "the scene file cannot be read");
+        std::string why = "cannot be read";
+        if (s.missing || !readSource(s, text, why)) {
+            errors.add(s.file, 0, {}, "the scene file " + why);
             return false;
         }
         return planScene(s.file, text, *this, out, errors);
@@ -189,8 +204,13 @@ struct Content::Impl : SceneLibrary {
     void readBuildList(std::vector<std::string>& errors) {
         std::string file = displayName("build.json");
         std::string text;
-        if (!readFile(root / "build.json", text)) {
+        std::error_code ec;
+        if (!fs::exists(root / "build.json", ec)) {
             errors.push_back(file + ": no build list; write { \"scenes\": [\"First\", ...] }");
+            return;
+        }
+        if (std::string why; !readFileWithin(root / "build.json", kMaxSettingsBytes, "a build list", text, why)) {
+            errors.push_back(file + ": the build list " + why);
             return;
         }
         JsonValue doc;
@@ -212,6 +232,9 @@ struct Content::Impl : SceneLibrary {
             errors.push_back(withLine(file, list ? list->line : doc.line, "\"scenes\" takes an array of scene names"));
             return;
         }
+        // A run opens the first scene listed: with none, every run would fail.
+        if (list->items().empty())
+            errors.push_back(withLine(file, list->line, "the build list names no scene; a run starts with the first"));
         for (auto& v : list->items()) {
             if (!v.isString() || v.asString().empty()) {
                 errors.push_back(withLine(file, v.line, "a scene name is a non-empty string, got " + v.dump()));
@@ -283,28 +306,42 @@ struct Content::Impl : SceneLibrary {
         AssetResolver resolve = [this](std::string_view name, AssetKind kind, std::string& error) {
             return asset(name, kind, error);
         };
+        std::map<std::string, std::vector<const Asset*>> byKind;  // files only, by kind name
         for (auto& [name, list] : assets)
             for (const Asset* a : list) {
                 if (a->path.empty()) continue;
+                byKind[assetKindName(a->kind)].push_back(a);
                 if (AssetFileCheck check = assetFileCheckFor(a->kind))
                     guarded(errors, a->file, [&] {
                         check(*a, resolve, errors);
                         return true;
                     });
             }
+        for (auto& [kind, list] : byKind)
+            if (AssetKindCheck check = assetKindCheckFor(list.front()->kind))
+                guarded(errors, "assets (" + kind + ")", [&] {
+                    check(list, errors);
+                    return true;
+                });
     }
 
     void readSettings(std::vector<std::string>& errors) {
         std::error_code ec;
         if (!fs::exists(root / "settings.json", ec)) return;  // optional: the defaults hold
         std::string text, file = displayName("settings.json");
-        if (!readFile(root / "settings.json", text)) errors.push_back(file + ": the file cannot be read");
+        if (std::string why; !readFileWithin(root / "settings.json", kMaxSettingsBytes, "a settings file", text, why))
+            errors.push_back(file + ": the file " + why);
         else settings.apply(text, file, errors);
     }
 
     void readLayers(std::vector<std::string>& errors) {
-        std::string text;
-        if (!readFile(root / "layers.json", text)) return;  // optional
+        std::string text, why;
+        std::error_code ec;
+        if (!fs::exists(root / "layers.json", ec)) return;  // optional
+        if (!readFileWithin(root / "layers.json", kMaxSettingsBytes, "a layer list", text, why)) {
+            errors.push_back(displayName("layers.json") + ": the file " + why);
+            return;
+        }
         addLayers(text, displayName("layers.json"), errors);
     }
 
@@ -330,6 +367,12 @@ std::unique_ptr<Content> Content::open(const fs::path& root, std::vector<std::st
     if (absolute.filename().empty()) absolute = absolute.parent_path();
     m.root = absolute;
     m.rootName = absolute.filename().string();
+    // Named as given: the path the user wrote is the one to correct.
+    if (!fs::is_directory(absolute, ec)) {
+        errors.push_back(root.string() + ": " +
+                         (fs::exists(absolute, ec) ? "the content folder is not a folder" : "the content folder does not exist"));
+        return content;
+    }
 
     std::vector<std::string> found;
     m.readLayers(found);

@@ -230,24 +230,53 @@ private:
         return true;
     }
 
+    // JSON's number grammar exactly: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, so
+    // "01", "1." and ".5" are refused as any other JSON reader refuses them.
     bool number(JsonValue& out) {
         size_t start = pos_;
-        if (text_[pos_] == '-') ++pos_;
+        auto digits = [&] {
+            size_t from = pos_;
+            while (pos_ < text_.size() && std::isdigit((unsigned char)text_[pos_])) ++pos_;
+            return pos_ - from;
+        };
+        auto at = [&](size_t i) { return i < text_.size() ? text_[i] : '\0'; };
+        // The whole run of number-like characters, for the message.
+        auto written = [&] {
+            size_t end = start;
+            while (end < text_.size() && (std::isalnum((unsigned char)text_[end]) || text_[end] == '.' ||
+                                          text_[end] == '+' || text_[end] == '-'))
+                ++end;
+            return std::string(text_.substr(start, end - start));
+        };
+        if (at(pos_) == '-') ++pos_;
         bool frac = false;
-        while (pos_ < text_.size()) {
-            char c = text_[pos_];
-            if (std::isdigit((unsigned char)c)) ++pos_;
-            else if (c == '.' || c == 'e' || c == 'E' || c == '+' || (c == '-' && pos_ > start)) {
-                frac = true;
-                ++pos_;
-            } else break;
+        if (at(pos_) == '0') {
+            ++pos_;
+            if (std::isdigit((unsigned char)at(pos_)))
+                return fail("malformed number '" + written() + "': a number does not start with 0");
+        } else if (digits() == 0) {
+            return fail("malformed number '" + written() + "'");
         }
+        if (at(pos_) == '.') {
+            ++pos_;
+            frac = true;
+            if (digits() == 0) return fail("malformed number '" + written() + "': a digit must follow the '.'");
+        }
+        if (at(pos_) == 'e' || at(pos_) == 'E') {
+            ++pos_;
+            frac = true;
+            if (at(pos_) == '+' || at(pos_) == '-') ++pos_;
+            if (digits() == 0) return fail("malformed number '" + written() + "': the exponent has no digits");
+        }
+        char next = at(pos_);
+        if (std::isalnum((unsigned char)next) || next == '.' || next == '+' || next == '-')
+            return fail("malformed number '" + written() + "'");
         double d = 0;
         auto r = std::from_chars(text_.data() + start, text_.data() + pos_, d);
-        std::string written(text_.substr(start, pos_ - start));
+        std::string text(text_.substr(start, pos_ - start));
         if (r.ec == std::errc::result_out_of_range && r.ptr == text_.data() + pos_)
-            return fail("number '" + written + "' is out of range (a double)");
-        if (r.ec != std::errc() || r.ptr != text_.data() + pos_) return fail("malformed number '" + written + "'");
+            return fail("number '" + text + "' is out of range (a double)");
+        if (r.ec != std::errc() || r.ptr != text_.data() + pos_) return fail("malformed number '" + text + "'");
         out = JsonValue::number(d, frac ? JsonValue::Precision::Double : JsonValue::Precision::Int);
         return true;
     }

@@ -1,5 +1,7 @@
 #include "platform/content/scene_check.h"
 
+#include "platform/content/echo.h"
+
 #include <algorithm>
 
 namespace ph {
@@ -85,7 +87,7 @@ std::string nameList(const std::vector<std::string>& names, size_t max) {
     std::string out;
     for (size_t i = 0; i < names.size() && i < max; ++i) {
         if (i) out += ", ";
-        out += names[i];
+        out += shortened(names[i]);
     }
     if (names.size() > max) out += " and " + std::to_string(names.size() - max) + " more";
     return out;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/content/class_check.h"
+#include "platform/content/echo.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/core/value_io.h"
@@ -28,6 +29,8 @@ void ErrorList::add(const std::string& file, int line, std::string_view path, st
         text += ": ";
     }
     text += problem;
+    // Names and values in it come from the file: one line, nothing a terminal acts on.
+    text = printableLine(text);
     if (inPrefabFile) {
         // The same fault met again through another instance of the prefab.
         std::string key = file + ":" + std::to_string(line) + ":" + std::string(problem);
@@ -76,7 +79,7 @@ std::vector<std::string> toStrings(const std::array<const char*, N>& keys) {
     return std::vector<std::string>(keys.begin(), keys.end());
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return quoted(s); }
 
 // A value as a message quotes it; long arrays and objects are cut short.
 std::string shortDump(const JsonValue& v) {

@@ -1,5 +1,7 @@
 #include "platform/core/trace.h"
 
+#include <cerrno>
+
 #include "platform/core/world.h"
 
 namespace ph {
@@ -23,8 +25,10 @@ void Trace::event(std::string_view name,
     }
     line_ += "}\n";
     if (out_) {
-        std::fwrite(line_.data(), 1, line_.size(), out_);
-        std::fflush(out_);
+        if (writeError_) return;
+        errno = 0;
+        if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size() || std::fflush(out_) != 0)
+            writeError_ = errno ? errno : EIO;
     } else {
         buffer_ += line_;
     }

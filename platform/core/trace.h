@@ -25,12 +25,16 @@ public:
                std::initializer_list<std::pair<const char*, JsonValue>> fields = {});
 
     const std::string& lines() const { return buffer_; }
+    // The errno of the first line that did not reach `out` (a full disk), else 0; the
+    // lines after it are dropped, and the run that owns the trace reports it.
+    int writeError() const { return writeError_; }
 
 private:
     std::FILE* out_;
     const TimeState* time_ = nullptr;
     std::string buffer_;
     std::string line_;
+    int writeError_ = 0;
 };
 
 }  // namespace ph

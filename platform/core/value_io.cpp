@@ -15,17 +15,31 @@ bool numberAt(const JsonValue& v, float& out) {
     return true;
 }
 
+// A float field holds a finite 32-bit value: 1e39 reads as a double but is inf once
+// stored, and nothing downstream (physics, navigation, the trace) survives inf or nan.
+bool finiteFloat(const JsonValue& v, std::string& error) {
+    if (std::isfinite(float(v.asNumber()))) return true;
+    error = "the value " + v.dump() + " is not finite as a 32-bit float (the largest is about 3.4e38)";
+    return false;
+}
+
 // Vec2, Vec3 and colour share one form: an array of numbers.
 bool floatsOf(const JsonValue& v, size_t minN, size_t maxN, float* out, std::string& error, const char* what) {
     if (!v.isArray() || v.size() < minN || v.size() > maxN) {
         error = std::string("expected ") + what + ", got " + v.dump();
         return false;
     }
-    for (size_t i = 0; i < v.size(); ++i)
+    for (size_t i = 0; i < v.size(); ++i) {
         if (!numberAt(v.items()[i], out[i])) {
             error = std::string("expected ") + what + ", got " + v.dump();
             return false;
         }
+        if (!std::isfinite(out[i])) {
+            error = std::string(what) + ": item " + std::to_string(i) + ", " + v.items()[i].dump() +
+                    ", is not finite as a 32-bit float (the largest is about 3.4e38)";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -133,12 +147,12 @@ bool check(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, std::
     switch (t.kind) {
         case Kind::Bool: return v.isBool() || fail(error, t, v);
         case Kind::Int: return (v.isNumber() && v.isInt()) || fail(error, t, v);
-        case Kind::Float: return v.isNumber() || fail(error, t, v);
+        case Kind::Float: return v.isNumber() ? finiteFloat(v, error) : fail(error, t, v);
         case Kind::String: return v.isString() || fail(error, t, v);
         case Kind::Vec2: return floatsOf(v, 2, 2, f, error, "Vec2 [x, y]");
         case Kind::Vec3: return floatsOf(v, 3, 3, f, error, "Vec3 [x, y, z]");
         case Kind::Colour: return floatsOf(v, 3, 4, f, error, "colour [r, g, b] or [r, g, b, a]");
-        case Kind::Wait: return v.isNumber() || fail(error, t, v);
+        case Kind::Wait: return v.isNumber() ? finiteFloat(v, error) : fail(error, t, v);
         case Kind::LayerMask: {
             LayerMask m;
             return layerMaskOf(v, ctx, m, error);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/content/echo.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trace.h"
 #include "platform/core/url_hook.h"
@@ -923,7 +924,8 @@ void World::setInt(std::string_view key, int value) {
 }
 
 void World::log(std::string_view text) {
-    if (logToStderr_) std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    // Log lines carry names and links from content: printed as one harmless line.
+    if (logToStderr_) std::fprintf(stderr, "%s\n", printableLine(text).c_str());
     if (trace_) trace_->event("log", {{"text", JsonValue::string(std::string(text))}});
 }
 
@@ -951,7 +953,7 @@ void World::openUrl(std::string_view url) {
     std::string why = "no link check is installed";
     UrlCheck check = urlHook().check;
     if (!check || !check(url, why)) {
-        log("openUrl: refused \"" + std::string(url) + "\": " + why);
+        log("openUrl: refused " + quoted(url) + ": " + why);
         return;
     }
     if (trace_) trace_->event("url", {{"url", JsonValue::string(std::string(url))}});

@@ -14,18 +14,67 @@ namespace ph {
 
 // --- settings --------------------------------------------------------------------------
 
-std::string NavBuildSettings::problem() const {
-    auto bad = [](const char* name, float v, const char* limit) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "%s is %g; it must be %s", name, double(v), limit);
-        return std::string(buf);
+namespace {
+std::string navNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+}  // namespace
+
+std::vector<std::pair<const char*, std::string>> NavBuildSettings::problems() const {
+    std::vector<std::pair<const char*, std::string>> out;
+    auto within = [&](const char* name, float v, float lo, float hi, const char* unit) {
+        if (!std::isfinite(v)) out.emplace_back(name, "is not finite, got " + navNumber(v));
+        else if (!(v >= lo && v <= hi))
+            out.emplace_back(name, "must be within " + navNumber(lo) + " to " + navNumber(hi) + " " + unit + ", got " +
+                                       navNumber(v));
     };
-    if (!(agentRadius > 0)) return bad("agentRadius", agentRadius, "above 0 m");
-    if (!(agentHeight > 0)) return bad("agentHeight", agentHeight, "above 0 m");
-    if (!(stepHeight >= 0)) return bad("stepHeight", stepHeight, "0 m or more");
-    if (!(maxSlope >= 0 && maxSlope <= 90)) return bad("maxSlope", maxSlope, "within 0 to 90 degrees");
-    if (!(cellSize > 0)) return bad("cellSize", cellSize, "above 0 m");
-    return {};
+    within("agentRadius", agentRadius, 0.05f, 10, "m");
+    within("agentHeight", agentHeight, 0.05f, 10, "m");
+    // 0 (no steps) or at least 0.02 m: the cell height is half the step, and a finer one
+    // makes an agent's height a count of cells that no longer fits. A step is never
+    // above the agent; while agentHeight is itself out of bounds its upper bound stands in.
+    const bool heightOk = std::isfinite(agentHeight) && agentHeight >= 0.05f && agentHeight <= 10;
+    const float stepMax = heightOk ? agentHeight : 10;
+    if (!std::isfinite(stepHeight)) out.emplace_back("stepHeight", "is not finite, got " + navNumber(stepHeight));
+    else if (!(stepHeight == 0 || (stepHeight >= 0.02f && stepHeight <= stepMax)))
+        out.emplace_back("stepHeight", "must be 0 or within 0.02 m to " +
+                                           (heightOk ? "agentHeight (" + navNumber(agentHeight) + " m)"
+                                                     : std::string("10 m")) +
+                                           ", got " + navNumber(stepHeight));
+    within("maxSlope", maxSlope, 0, 90, "degrees");
+    within("cellSize", cellSize, 0.05f, 1, "m");
+    return out;
+}
+
+std::string NavBuildSettings::problem() const {
+    auto all = problems();
+    return all.empty() ? std::string() : std::string(all.front().first) + " " + all.front().second;
+}
+
+// --- the grid --------------------------------------------------------------------------
+
+// The build's margins round the geometry: 1.25 cells before and 1 after, across and deep.
+NavGrid NavGrid::of(Vec3 lo, Vec3 hi, float cellSize) {
+    NavGrid g;
+    g.lo = lo;
+    g.hi = hi;
+    const double cs = cellSize;
+    g.across = std::floor((double(hi.x) - lo.x + 2.25 * cs) / cs + 0.5);
+    g.deep = std::floor((double(hi.z) - lo.z + 2.25 * cs) / cs + 0.5);
+    return g;
+}
+
+std::string NavGrid::problem(float cellSize) const {
+    if (across <= kMaxNavGridCells && deep <= kMaxNavGridCells) return {};
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "the ground from (%g, %g, %g) to (%g, %g, %g) m makes a grid of %.0f x %.0f cells of %g m, "
+                  "more than %d x %d; raise cellSize or split the ground",
+                  double(lo.x), double(lo.y), double(lo.z), double(hi.x), double(hi.y), double(hi.z), across, deep,
+                  double(cellSize), kMaxNavGridCells, kMaxNavGridCells);
+    return buf;
 }
 
 std::string NavBuildSettings::describe() const {
@@ -207,6 +256,17 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavGeometry& geometry, con
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(geometry.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+    for (float v : {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]})
+        if (!std::isfinite(v)) {
+            error = "the ground's bounds are not finite";
+            return nullptr;
+        }
+    const NavGrid grid = NavGrid::of({cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]}, {cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]},
+                                     cfg.cs);
+    if (std::string p = grid.problem(cfg.cs); !p.empty()) {
+        error = p;
+        return nullptr;
+    }
     // Content is laid out in round figures: a box face on a cell boundary is drawn into
     // the cells on both sides (a wall a cell thicker each way), and a box top on one
     // rounds up or down by a float's whim (a stair's rise one cell off, which cuts
@@ -218,6 +278,12 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavGeometry& geometry, con
     cfg.bmax[0] += cfg.cs;
     cfg.bmax[2] += cfg.cs;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Recast turns heights into whole cells; past a million of them that overflows.
+    if ((double(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch > 1e6) {
+        error = "the ground is " + navNumber(cfg.bmax[1] - cfg.bmin[1]) + " m tall, more than a million cells of " +
+                navNumber(cfg.ch) + " m";
+        return nullptr;
+    }
 
     auto fail = [&](const char* stage) {
         error = std::string("the mesh build failed at ") + stage;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,15 +15,19 @@ namespace ph {
 
 class Object;
 
-// What a mesh is built for. The defaults are the NavMesh component's.
+// What a mesh is built for. The defaults are the NavMesh component's. The limits keep
+// every cell count Recast works with a small whole number.
 struct NavBuildSettings {
-    float agentRadius = 0.3f;  // m, > 0: walls keep the agent's centre this far away
-    float agentHeight = 1.8f;  // m, > 0: clearance needed under a ceiling
-    float stepHeight = 0.3f;   // m, >= 0: the highest step climbed
+    float agentRadius = 0.3f;  // m, 0.05..10: walls keep the agent's centre this far away
+    float agentHeight = 1.8f;  // m, 0.05..10: clearance needed under a ceiling
+    float stepHeight = 0.3f;   // m, 0 or 0.02..agentHeight: the highest step climbed
     float maxSlope = 45;       // degrees, 0..90: steeper surfaces are not walkable
-    float cellSize = 0.2f;     // m, > 0: the voxel grid; cells are half as high
+    float cellSize = 0.2f;     // m, 0.05..1: the voxel grid; cells are half as high
 
-    // "" when the settings can be built with, else what is wrong.
+    // Each field out of its limits, with what is wrong: {"cellSize", "must be within
+    // 0.05 to 1 m, got 0.01"}. Empty when the settings can be built with.
+    std::vector<std::pair<const char*, std::string>> problems() const;
+    // The first of them as one line ("cellSize must be ..."), or "".
     std::string problem() const;
     // "agentRadius 0.3 m, agentHeight 1.8 m, ...", for log lines.
     std::string describe() const;
@@ -47,6 +52,21 @@ struct NavGeometry {
         vertices.clear();
         triangles.clear();
     }
+};
+
+// The most cells a mesh's grid has across (x) and deep (z). A 4096 × 4096 grid builds
+// in about 11 s and 0.9 GB (bench_nav); past it a build runs to gigabytes.
+constexpr int kMaxNavGridCells = 4096;
+
+// The grid a build lays over geometry bounded by `lo`..`hi` (m, world space), its
+// margins included: what kMaxNavGridCells bounds.
+struct NavGrid {
+    Vec3 lo, hi;     // m: the geometry's bounds
+    double across = 0, deep = 0;  // cells along x and z (doubles: a bad size overflows int)
+
+    static NavGrid of(Vec3 lo, Vec3 hi, float cellSize);
+    // "" within kMaxNavGridCells each way, else a message naming the bounds and the count.
+    std::string problem(float cellSize) const;
 };
 
 enum class NavPathStatus : uint8_t {

@@ -1,24 +1,113 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/content/class_check.h"
+#include "platform/content/scene_file.h"
+#include "platform/core/reflection.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace ph {
 
 PH_COMPONENT(NavMesh, PH_FIELD(agentRadius), PH_FIELD(agentHeight), PH_FIELD(stepHeight), PH_FIELD(maxSlope),
              PH_FIELD(cellSize), PH_FIELD(layers), PH_CHECK(checkContent));
 
+namespace {
+
+// The placed objects' transforms, as the built objects will have them.
+struct PlacedTransforms {
+    const ScenePlan& plan;
+    Vec3 point(int node, Vec3 p) const {
+        for (int n = node; n >= 0; n = plan.nodes[size_t(n)].parent) {
+            const PlanNode& pn = plan.nodes[size_t(n)];
+            p = pn.position + Quat::euler(pn.rotation) * (pn.scale * p);
+        }
+        return p;
+    }
+    Vec3 scale(int node) const {
+        Vec3 s{1, 1, 1};
+        for (int n = node; n >= 0; n = plan.nodes[size_t(n)].parent) s = s * plan.nodes[size_t(n)].scale;
+        return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+    }
+};
+
+bool isClass(const ClassInfo& cls, const char* name) {
+    const ClassInfo* other = Registry::get().findClass(name);
+    return other && cls.derivesFrom(*other);
+}
+
+// The bounds of the colliders a build over the placed scene takes as ground: those the
+// navigation service collects once the scene is built (active, enabled, solid, on a
+// layer of the mask, not on or under something that moves by itself). False when
+// there are none.
+bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, Vec3& lo, Vec3& hi) {
+    const ScenePlan& plan = check.plan();
+    const PlacedTransforms at{plan};
+    bool any = false;
+    auto add = [&](Vec3 p) {
+        if (!any) lo = hi = p;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        any = true;
+    };
+    std::vector<char> skipped(plan.nodes.size(), 0);  // inactive, or a mover, here or above
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {  // parents come before their children
+        const PlanNode& n = plan.nodes[i];
+        bool skip = !n.active || (n.parent >= 0 && skipped[size_t(n.parent)]);
+        for (const PlanComponent& pc : n.components)
+            skip = skip || isClass(*pc.cls, "NavAgent") || isClass(*pc.cls, "RigidBody") ||
+                   isClass(*pc.cls, "FirstPersonController");
+        skipped[i] = skip;
+        if (skip || !layers.contains(n.layer)) continue;
+        for (size_t k = 0; k < n.components.size(); ++k) {
+            const PlanComponent& pc = n.components[k];
+            if (!pc.enabled || pc.cls->isAbstract() || !isClass(*pc.cls, "Collider")) continue;
+            const Component* c = check.valuesOf(PlacedObject(&plan, int(i)), int(k));
+            if (!c) continue;  // its own values are wrong, and already reported
+            const auto& col = static_cast<const Collider&>(*c);
+            if (col.isTrigger) continue;
+            const Vec3 s = at.scale(int(i));
+            if (const auto* box = dynamic_cast<const BoxCollider*>(&col)) {
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 h = box->size * 0.5f;
+                    add(at.point(int(i), col.center + Vec3{corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y,
+                                                           corner & 4 ? h.z : -h.z}));
+                }
+            } else {
+                // A sphere or capsule: a box round it is near enough for a cell count.
+                float r = 0.5f, half = 0;
+                if (const auto* sphere = dynamic_cast<const SphereCollider*>(&col)) r = sphere->radius;
+                if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&col)) {
+                    r = capsule->radius;
+                    half = std::max(capsule->height / 2 - r, 0.0f);
+                }
+                const float reach = (r + half) * std::max({s.x, s.y, s.z});
+                const Vec3 c0 = at.point(int(i), col.center);
+                add(c0 - Vec3{reach, reach, reach});
+                add(c0 + Vec3{reach, reach, reach});
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 void NavMesh::checkContent(ClassCheck& check) const {
-    auto number = [](float v) { return formatNumber(v, JsonValue::Precision::Float); };
-    if (!(agentRadius > 0)) check.fail("agentRadius", "must be above 0 m, got " + number(agentRadius));
-    if (!(agentHeight > 0)) check.fail("agentHeight", "must be above 0 m, got " + number(agentHeight));
-    if (!(stepHeight >= 0)) check.fail("stepHeight", "must be 0 m or more, got " + number(stepHeight));
-    if (!(maxSlope >= 0 && maxSlope <= 90))
-        check.fail("maxSlope", "must be within 0 to 90 degrees, got " + number(maxSlope));
-    if (!(cellSize > 0)) check.fail("cellSize", "must be above 0 m, got " + number(cellSize));
+    const auto problems = settings().problems();
+    for (auto& [field, problem] : problems) check.fail(field, problem);
     // Only a root's NavMesh is built: one further down would be silently ignored.
     if (check.object().parent())
         check.fail("must be on a scene root (it is under \"" + check.object().parent().path() +
                    "\"); the mesh is built from the NavMesh on a root");
+    else if (problems.empty()) {
+        Vec3 lo, hi;
+        if (placedGroundBounds(check, layers, lo, hi))
+            if (std::string p = NavGrid::of(lo, hi, cellSize).problem(cellSize); !p.empty()) check.fail("cellSize", p);
+    }
 }
 
 }  // namespace ph

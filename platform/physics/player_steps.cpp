@@ -28,12 +28,13 @@ constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 
 // --- parsing ------------------------------------------------------------------------------
 
-// [n, n] or [n, n, n]: finite numbers, `count` of them.
+// [n, n] or [n, n, n]: `count` numbers finite as floats (1e308 is a double but inf
+// once stored, and would reach the world before anything refused it).
 bool numbers(const JsonValue& v, size_t count, float* out) {
     if (!v.isArray() || v.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
         const JsonValue& n = v.items()[i];
-        if (!n.isNumber() || !std::isfinite(n.asNumber())) return false;
+        if (!n.isNumber() || !std::isfinite(float(n.asNumber()))) return false;
         out[i] = float(n.asNumber());
     }
     return true;
@@ -67,7 +68,7 @@ std::unique_ptr<StepAction> parseTeleport(StepParse& p) {
     const JsonValue* to = p.step().find("to");
     float xyz[3];
     if (!to) return p.error(p.step(), "teleport needs \"to\": [x, y, z] in metres");
-    if (!numbers(*to, 3, xyz)) return p.error(*to, "teleport \"to\" is [x, y, z], three numbers in metres; got " + to->dump());
+    if (!numbers(*to, 3, xyz)) return p.error(*to, "teleport \"to\" is [x, y, z], three finite numbers in metres; got " + to->dump());
     auto step = std::make_unique<TeleportStep>();
     step->target = p.value().asString();
     step->to = {xyz[0], xyz[1], xyz[2]};
@@ -170,7 +171,7 @@ public:
 std::unique_ptr<StepAction> parseLook(StepParse& p) {
     float yp[2];
     if (!numbers(p.value(), 2, yp))
-        return p.error(p.value(), "look takes [yaw, pitch] in degrees (yaw toward +x from +z, pitch up); got " + p.value().dump());
+        return p.error(p.value(), "look takes [yaw, pitch], finite degrees (yaw toward +x from +z, pitch up); got " + p.value().dump());
     auto step = std::make_unique<LookStep>();
     step->degrees = {yp[0], yp[1]};
     p.setLabel("look " + p.value().dump());

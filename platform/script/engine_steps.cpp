@@ -275,8 +275,8 @@ bool checkArg(const ParamDesc& p, const JsonValue& v, std::string& error) {
             error = "expected a whole number, got " + v.dump();
             return false;
         case ParamKind::Float:
-            if (v.isNumber()) return true;
-            error = "expected a number, got " + v.dump();
+            if (v.isNumber() && std::isfinite(float(v.asNumber()))) return true;
+            error = v.isNumber() ? v.dump() + " is not finite as a 32-bit float" : "expected a number, got " + v.dump();
             return false;
         case ParamKind::String:
             if (v.isString()) return true;

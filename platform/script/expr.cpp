@@ -96,7 +96,8 @@ bool writeObjectSub(Object& o, Expr::ObjSub s, const JsonValue& v, std::string& 
             error = "visible (active in the hierarchy) cannot be set; set active";
             return false;
         case Expr::ObjSub::Tag:
-            if (!need(v.isString(), "a tag string")) return false;
+            // As a scene file takes them: a tag is never empty.
+            if (!need(v.isString() && !v.asString().empty(), "a non-empty tag string")) return false;
             o.setTag(v.asString());
             return true;
         case Expr::ObjSub::Layer: {
@@ -106,7 +107,11 @@ bool writeObjectSub(Object& o, Expr::ObjSub s, const JsonValue& v, std::string& 
             return true;
         }
         case Expr::ObjSub::Name:
-            if (!need(v.isString(), "a name string")) return false;
+            // As a scene file takes them: paths split at '/' and '#', so a name holds neither.
+            if (!need(v.isString() && !v.asString().empty() &&
+                          v.asString().find_first_of("/#") == std::string::npos,
+                      "a non-empty name without '/' or '#'"))
+                return false;
             o.setName(v.asString());
             return true;
         case Expr::ObjSub::Position:
@@ -713,8 +718,8 @@ bool Expr::write(World& world, const JsonValue& value, const ValueContext& ctx, 
             world.setInt(name_, int(value.asNumber()));
             return true;
         case Root::TimeScale:
-            if (!value.isNumber() || value.asNumber() < 0) {
-                error = "time.scale takes a number >= 0; got " + value.dump();
+            if (!value.isNumber() || !(value.asNumber() >= 0) || !std::isfinite(float(value.asNumber()))) {
+                error = "time.scale takes a finite number >= 0; got " + value.dump();
                 return false;
             }
             world.setTimeScale(float(value.asNumber()));

@@ -44,6 +44,9 @@ namespace {
 // and those are always bound as parameters.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+// The table as sqlite_master records it (without "IF NOT EXISTS").
+constexpr const char* kStoredTable =
+    "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO ints (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -262,39 +265,35 @@ Attempt attempt(const fs::path& file) {
         return invalid("integrity check: " + oneLine(verdict));
     check.reset();
 
-    StmtPtr columns = prepare(
-        db.get(), "SELECT name, type, \"notnull\", pk FROM pragma_table_info('ints') ORDER BY cid");
-    if (!columns)
+    // The whole schema must be ours, word for word: a trigger on 'ints' (one that
+    // deletes every row after an update) or a CHECK that refuses every value would
+    // pass a look at the columns, and then wipe or block all progress on the next write.
+    StmtPtr schema = prepare(db.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+    if (!schema)
         return fromError(db.get(), sqlite3_errcode(db.get()));
-    std::vector<std::string> shape;
-    rc = eachRow(columns.get(), [&](sqlite3_stmt* s) {
-        shape.push_back(columnText(s, 0) + " " + columnText(s, 1) + " " +
-                        std::to_string(sqlite3_column_int(s, 2)) + " " +
-                        std::to_string(sqlite3_column_int(s, 3)));
+    bool hasTable = false;
+    std::string stranger;  // what the first object that is not ours is
+    rc = eachRow(schema.get(), [&](sqlite3_stmt* s) {
+        const std::string type = columnText(s, 0), name = columnText(s, 1), table = columnText(s, 2);
+        const bool hasSql = sqlite3_column_type(s, 3) != SQLITE_NULL;
+        if (type == "table" && name == "ints" && hasSql && columnText(s, 3) == kStoredTable)
+            hasTable = true;
+        else if (type == "index" && name == "sqlite_autoindex_ints_1" && table == "ints" && !hasSql)
+            ;  // the key's own index
+        else if (stranger.empty())
+            stranger = type == "table" && name == "ints" ? "the 'ints' table has other columns or constraints"
+                                                         : "it holds a " + type + " '" + oneLine(name) +
+                                                               "', which the store never makes";
         return true;
     });
     if (rc != SQLITE_DONE)
         return fromError(db.get(), rc);
-    columns.reset();
+    schema.reset();
+    if (!stranger.empty())
+        return invalid(stranger);
 
     Values values;
-    if (shape.empty()) {
-        // No table yet: fine for a new or empty database, not for someone else's.
-        StmtPtr objects = prepare(db.get(), "SELECT count(*) FROM sqlite_master");
-        if (!objects)
-            return fromError(db.get(), sqlite3_errcode(db.get()));
-        int count = 0;
-        rc = eachRow(objects.get(), [&](sqlite3_stmt* s) {
-            count = sqlite3_column_int(s, 0);
-            return true;
-        });
-        if (rc != SQLITE_DONE)
-            return fromError(db.get(), rc);
-        if (count > 0)
-            return invalid("it holds other tables and no 'ints' table");
-    } else {
-        if (shape != std::vector<std::string>{"key TEXT 1 1", "value INTEGER 1 0"})
-            return invalid("the 'ints' table has unexpected columns");
+    if (hasTable) {
         StmtPtr rows = prepare(db.get(), "SELECT key, value FROM ints");
         if (!rows)
             return fromError(db.get(), sqlite3_errcode(db.get()));

@@ -5,8 +5,6 @@
 #include <map>
 #include <memory>
 
-#include <stb_image.h>
-
 #include "platform/content/asset_check.h"
 #include "platform/content/asset_hooks.h"
 #include "platform/content/files.h"
@@ -15,34 +13,10 @@
 namespace ph {
 
 bool decodeImage(std::string_view bytes, TextureData& out, std::string& error) {
-    if (bytes.empty()) {
-        error = "the file is empty";
-        return false;
-    }
-    if (bytes.size() > size_t(INT32_MAX)) {
-        error = "the file is too large";
-        return false;
-    }
-    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels)) {
-        error = std::string("not a PNG or JPEG image (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
-        error = std::to_string(w) + " × " + std::to_string(h) + " px; a texture's sides are 1 to " +
-                std::to_string(kMaxTextureSide) + " px";
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        error = std::string("the image data is damaged (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
+    ImageHeader header;
+    if (!decodeImageRgba(bytes, header, out.rgba, error)) return false;
+    out.width = header.width;
+    out.height = header.height;
     return true;
 }
 
@@ -50,33 +24,68 @@ bool decodeImage(std::string_view bytes, TextureData& out, std::string& error) {
 
 namespace {
 
-struct Decoded {
-    bool ok = false;
+// A texture file as far as it has been read: its header at open, its pixels at first use.
+struct TextureFile {
+    bool headerRead = false, headerOk = false;
+    ImageHeader header;
+    bool decoded = false, pixelsOk = false;
     TextureData data;
     std::string error;
 };
 
-// Decoded files by path, for the whole run (textures are immutable content).
-std::map<std::string, std::unique_ptr<Decoded>>& fileCache() {
-    static auto* cache = new std::map<std::string, std::unique_ptr<Decoded>>();  // never destroyed: assets outlive worlds
+// By path, for the whole run (textures are immutable content).
+std::map<std::string, std::unique_ptr<TextureFile>>& fileCache() {
+    static auto* cache = new std::map<std::string, std::unique_ptr<TextureFile>>();  // never destroyed: assets outlive worlds
     return *cache;
+}
+
+TextureFile& fileAt(const std::filesystem::path& disk) {
+    auto& slot = fileCache()[disk.lexically_normal().string()];
+    if (!slot) slot = std::make_unique<TextureFile>();
+    return *slot;
+}
+
+bool readBytes(const std::filesystem::path& disk, std::string& bytes, std::string& error) {
+    std::string why;
+    if (readFileWithin(disk, kMaxTextureFileBytes, "a texture file", bytes, why)) return true;
+    error = "the file " + why;
+    return false;
 }
 
 }  // namespace
 
-const TextureData* textureFile(const std::filesystem::path& disk, std::string* error) {
-    auto& slot = fileCache()[disk.lexically_normal().string()];
-    if (!slot) {
-        slot = std::make_unique<Decoded>();
+const ImageHeader* textureFileHeader(const std::filesystem::path& disk, std::string* error) {
+    TextureFile& f = fileAt(disk);
+    if (!f.headerRead) {
+        f.headerRead = true;
         std::string bytes;
-        if (!readFile(disk, bytes)) slot->error = "the file cannot be read";
-        else slot->ok = decodeImage(bytes, slot->data, slot->error);
+        f.headerOk = readBytes(disk, bytes, f.error) && readImageHeader(bytes, f.header, f.error);
     }
-    if (!slot->ok) {
-        if (error) *error = slot->error;
+    if (!f.headerOk) {
+        if (error) *error = f.error;
         return nullptr;
     }
-    return &slot->data;
+    return &f.header;
+}
+
+const TextureData* textureFile(const std::filesystem::path& disk, std::string* error) {
+    TextureFile& f = fileAt(disk);
+    if (!f.decoded) {
+        f.decoded = true;
+        std::string bytes;
+        f.pixelsOk = readBytes(disk, bytes, f.error) && decodeImage(bytes, f.data, f.error);
+        if (!f.headerRead) {
+            f.headerRead = true;
+            f.headerOk = f.pixelsOk;
+            f.header.width = f.data.width;
+            f.header.height = f.data.height;
+        }
+    }
+    if (!f.pixelsOk) {
+        if (error) *error = f.error;
+        return nullptr;
+    }
+    return &f.data;
 }
 
 // --- textures made in code ---------------------------------------------------------
@@ -251,13 +260,32 @@ bool registerBuiltins() {
 }
 const bool kBuiltinsListed = registerBuiltins();
 
-// Every texture file is decoded when the content opens (and kept): a file that does not
-// decode is a content error then, not a blank in the middle of a level.
+// Each texture file's header is read when the content opens: a file that is not an
+// image a texture can be is a content error then, not a blank in the middle of a level.
+// Its pixels wait until a scene needs them.
 void checkTextureFile(const Asset& asset, const AssetResolver&, std::vector<std::string>& errors) {
     std::string error;
-    if (!textureFile(asset.path, &error)) errors.push_back(asset.file + ": does not decode as a texture: " + error);
+    if (!textureFileHeader(asset.path, &error)) errors.push_back(asset.file + ": does not decode as a texture: " + error);
 }
 const AssetCheckRegistration kTextureCheck = registerAssetFileCheck(AssetKind::Texture, &checkTextureFile);
+
+// All the textures decoded together stay within the budget.
+void checkTextureBudget(const std::vector<const Asset*>& textures, std::vector<std::string>& errors) {
+    size_t total = 0;
+    const Asset* largest = nullptr;
+    size_t largestBytes = 0;
+    for (const Asset* t : textures)
+        if (const ImageHeader* h = textureFileHeader(t->path)) {
+            total += h->decodedBytes();
+            if (h->decodedBytes() > largestBytes) largest = t, largestBytes = h->decodedBytes();
+        }
+    if (total <= kTextureBudgetBytes) return;
+    const auto mib = [](size_t b) { return std::to_string((b + (size_t(1) << 20) - 1) >> 20); };
+    errors.push_back(largest->file + ": the " + std::to_string(textures.size()) + " texture files take " + mib(total) +
+                     " MiB decoded, more than the " + mib(kTextureBudgetBytes) + " MiB they may; this one, the largest, takes " +
+                     mib(largestBytes) + " MiB");
+}
+const AssetCheckRegistration kTextureBudget = registerAssetKindCheck(AssetKind::Texture, &checkTextureBudget);
 
 }  // namespace
 

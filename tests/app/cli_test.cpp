@@ -96,10 +96,37 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"an ads setting out of its range in a settings file", headless({"--settings", kFixtures + "/settings_ads_range.json"}),
          2, "settings_ads_range.json:2: setting \"ads.sdk.rewarded.fill\" takes a number from 0 to 1, got 3"},
         {"no content at all", {"--headless", "--memory-store", "--content", kFixtures + "/no_such_folder"}, 4,
-         "no build list"},
+         "/app/fixtures/no_such_folder: the content folder does not exist"},
         {"a texture that does not decode",
          {"--headless", "--memory-store", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 4,
          "broken/assets/textures/Notes.png: does not decode as a texture: not a PNG or JPEG image"},
+        // files that are not what an option needs, or too much of one
+        {"a script that is a device", headless({"--script", "/dev/zero"}), 3,
+         "cannot read the script /dev/zero: it is not a regular file"},
+        {"settings that are a device", headless({"--settings", "/dev/zero"}), 2,
+         "cannot read the settings /dev/zero: it is not a regular file"},
+        {"a script that is a folder", headless({"--script", kFixtures}), 3, "/app/fixtures: it is a folder, not a file"},
+        {"a content folder that does not exist", {"--headless", "--memory-store", "--content", "/nonexistent/content"}, 4,
+         "/nonexistent/content: the content folder does not exist"},
+        {"check of a content folder that does not exist", {"check", "--content", "no/such/content"}, 1,
+         "no/such/content: the content folder does not exist"},
+        {"an empty build list", {"check", "--content", kFixtures + "/no_scenes"}, 1,
+         "no_scenes/build.json:1: the build list names no scene; a run starts with the first"},
+        {"a run of an empty build list", {"--headless", "--memory-store", "--content", kFixtures + "/no_scenes"}, 4,
+         "no_scenes/build.json:1: the build list names no scene"},
+        // frame rates whose step is not a number a run can take
+        {"a frame rate of 1e-300", headless({"--fps", "1e-300"}), 2, "--fps takes a frame rate from 1 to 1000, got \"1e-300\""},
+        {"a denormal frame rate", headless({"--fps", "4.9e-324"}), 2, "--fps takes a frame rate from 1 to 1000"},
+        {"a frame rate below 1", headless({"--fps", "0.5"}), 2, "--fps takes a frame rate from 1 to 1000"},
+        {"a frame rate of 1", headless({"--fps", "1", "--frames", "2"}), 0, nullptr},
+        // empty values name the current folder or nothing: refused
+        {"an empty --data-dir", {"--headless", "--content", kFixtureContent, "--data-dir", ""}, 2, "--data-dir needs a folder"},
+        {"an empty --script", headless({"--script", ""}), 2, "--script needs a file"},
+        {"an empty --settings", headless({"--settings="}), 2, "--settings needs a file"},
+        {"an empty --trace", headless({"--trace", ""}), 2, "--trace needs a file or -"},
+        {"an empty --content", {"check", "--content", ""}, 2, "--content needs a folder"},
+        {"a trace that cannot be written", headless({"--trace", "/dev/full", "--frames", "2"}), 2,
+         "the trace /dev/full could not be written: No space left on device"},
         {"check lists a material naming a missing texture",
          {"check", "--content", std::string(PH_TEST_DIR) + "/platform/ui/fixtures/broken"}, 1,
          "Lawn.material.json:3: mainTexture: no texture \"textures/Gras\""},
@@ -233,3 +260,28 @@ TEST(Cli, TheStoreLivesInTheDataDirAndTheTraceInItsFile) {
 }
 
 }  // namespace
+
+// A scene of 250 broken objects, one named with a line break and an escape sequence:
+// check lists 200 lines, then how many more, and never prints a control character.
+TEST(Cli, CheckEchoesContentEscapedAndCapsItsList) {
+    TempDir dir{"ph_cli"};
+    fs::path content = dir.path() / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "build.json") << R"({ "scenes": ["Many"] })";
+    std::string scene = "{ \"objects\": [\n";
+    scene += R"(  { "name": "Evil\n\u001b[2J", "components": [ { "type": "NoSuchThing" } ] })";
+    for (int i = 1; i < 250; ++i)
+        scene += ",\n  { \"name\": \"O" + std::to_string(i) + "\", \"components\": [ { \"type\": \"NoSuchThing\" } ] }";
+    scene += "\n] }\n";
+    std::ofstream(content / "scenes" / "Many.json") << scene;
+
+    Outcome o = runPrankhouse({"check", "--content", content.string()}, dir.path());
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("content/scenes/Many.json:2: Evil\\n\\u001b[2J: unknown component class \"NoSuchThing\""),
+              std::string::npos)
+        << o.err.substr(0, 400);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(o.err.find("\nand 50 more\nprankhouse check: 250 content error(s)"), std::string::npos)
+        << o.err.substr(o.err.size() > 300 ? o.err.size() - 300 : 0);
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 202);  // 200 errors, "and 50 more", the sum
+}

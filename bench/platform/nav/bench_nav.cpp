@@ -12,6 +12,8 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -271,6 +273,35 @@ void BM_HouseBuildOurs(benchmark::State& state) {
     state.counters["upstairs"] = h.nav().mesh()->findPath(kPathFrom, {-25, 3, -13}, up) == NavPathStatus::Complete;
 }
 BENCHMARK(BM_HouseBuildOurs)->Unit(benchmark::kMillisecond);
+
+// The largest grid `check` lets through: a flat floor 818 m square at the default 0.2 m
+// cells, 4094 cells each way with the margins. `peak_mb` is the process's peak resident
+// memory after the build (Recast allocates with malloc, so no new is counted).
+void BM_LargestGridBuild(benchmark::State& state) {
+    NavGeometry floor;
+    const float h = 409;  // m: half the side
+    const Vec3 corners[8] = {{-h, -1, -h}, {h, -1, -h}, {-h, 0, -h}, {h, 0, -h},
+                             {-h, -1, h},  {h, -1, h},  {-h, 0, h},  {h, 0, h}};
+    floor.addBox(corners);
+    const NavBuildSettings settings;
+    const NavGrid grid = NavGrid::of({-h, -1, -h}, {h, 0, h}, settings.cellSize);
+    int polygons = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = NavMeshData::build(floor, settings, error);
+        if (!mesh) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        polygons = mesh->polygonCount();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["cells_across"] = grid.across;
+    state.counters["polygons"] = polygons;
+    state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+}
+BENCHMARK(BM_LargestGridBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The yardstick: Recast and Detour on the same triangles, collected beforehand.
 void BM_HouseBuildRaw(benchmark::State& state) {

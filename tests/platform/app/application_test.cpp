@@ -53,7 +53,29 @@ TEST(OpenUrl, OpensOnlyHttpAndHttpsLinks) {
         {"https:example.org", false, "names its host"},
         {"https://", false, "names its host"},
         {"https:///etc/passwd", false, "names its host"},
-        {"https://example.org/\n--help", false, "no control characters"},
+        {"https://example.org/\n--help", false, "byte 20 is 0x0a"},
+        // the host, user-info and every byte of the link
+        {"http://example.org:8080/a", true, "openUrl: http://example.org:8080/a"},
+        {"https://[2001:db8::1]:443/x", true, "openUrl: https://[2001:db8::1]:443/x"},
+        {"https://192.0.2.7/x", true, "openUrl: https://192.0.2.7/x"},
+        {"http://?x", false, "names its host"},
+        {"http://#x", false, "names its host"},
+        {"http://:80/", false, "names its host"},
+        {"http://@/", false, "no user name or password"},
+        {"https://user:pw@example.org/", false, "no user name or password"},
+        {"https://example.org@evil.example/", false, "no user name or password"},
+        {"http:// x", false, "the host \\\" x\\\" is not a name"},
+        {"http://%00/", false, "the host \\\"%00\\\" is not a name of letters, digits, dots and hyphens"},
+        {"http://exa_mple.org/", false, "is not a name of letters"},
+        {"http://-example.org/", false, "is not a name of letters"},
+        {"http://example..org/", false, "is not a name of letters"},
+        {"http://[zz::1]/", false, "nor an IP literal"},
+        {"http://example.org:0/", false, "the port \\\"0\\\" is not a number from 1 to 65535"},
+        {"http://example.org:99999/", false, "is not a number from 1 to 65535"},
+        {"http://example.org:/", false, "is not a number from 1 to 65535"},
+        {"https://example.org/\xe2\x80\xa8x", false, "byte 20 is 0xe2"},  // U+2028, a line separator
+        {"https://example.org/\xc2\x85x", false, "byte 20 is 0xc2"},      // U+0085, a C1 control
+        {"https://example.org/\x7f", false, "byte 20 is 0x7f"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -249,7 +249,9 @@ TEST(AudioSource, ScriptsReadPlayingAndTheClip) {
 TEST(AudioClips, ComeFromWavFilesAndABrokenOneIsLoggedOnce) {
     ph::test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "assets" / "sounds");
-    std::ofstream(dir.path() / "build.json") << R"({ "scenes": [] })";
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "build.json") << R"({ "scenes": ["A"] })";
+    std::ofstream(dir.path() / "scenes/A.json") << R"({ "objects": [] })";
     std::ofstream(dir.path() / "assets/sounds/Good.wav", std::ios::binary) << encodeWav16(constantClip(0.05, 0.5f, 22050));
     std::ofstream(dir.path() / "assets/sounds/Bad.wav", std::ios::binary) << "RIFF....WAVEjunk";
     std::vector<std::string> errors;

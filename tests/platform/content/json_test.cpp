@@ -30,7 +30,11 @@ TEST(Json, ErrorsNameTheirLine) {
     for (const Case& c : {Case{"{\n\"a\": 1,\n\"a\": 2}", 3, "duplicate key \"a\""}, Case{"[1,\n2\n3]", 3, "expected ','"},
                    Case{"{\"a\": \"open\n\"}", 1, "line break inside a string"}, Case{"/* never closed\n[1]", 1, "unterminated /*"},
                    Case{"[1] [2]", 1, "unexpected text"}, Case{"{\n\n\"a\": tru}", 3, "unexpected character"},
-                   Case{"[01x]", 1, "expected ','"}, Case{"[1,\n1e999]", 2, "number '1e999' is out of range"},
+                   Case{"[01x]", 1, "malformed number '01x'"},
+                   Case{"[\n01]", 2, "malformed number '01': a number does not start with 0"},
+                   Case{"[-01]", 1, "does not start with 0"}, Case{"[1.]", 1, "malformed number '1.': a digit must follow"},
+                   Case{"[1.e5]", 1, "a digit must follow the '.'"}, Case{"[1e]", 1, "the exponent has no digits"},
+                   Case{"[-]", 1, "malformed number '-'"}, Case{"[1.5.2]", 1, "malformed number '1.5.2'"}, Case{"[1,\n1e999]", 2, "number '1e999' is out of range"},
                    Case{manyKeys(100'000), 100'002, "duplicate key \"k7\""}}) {
         JsonValue v;
         JsonError e;

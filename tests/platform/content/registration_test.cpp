@@ -240,6 +240,41 @@ TEST(AssetKinds, AServiceKindNamesItsFilesAndFieldsTakeOnlyIt) {
     EXPECT_NE(p->clip->file.find("assets/anims/Walk.rgclip"), std::string::npos) << p->clip->file;
 }
 
+// Files and folders reached through links are named where the content tree shows them,
+// not by their targets; a link back up the tree does not loop.
+TEST(AssetKinds, LinkedFilesAndFoldersAreCataloguedUnderTheirPlaceInTheContent) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path content = dir.path() / "content", elsewhere = dir.path() / "elsewhere";
+    auto write = [&](const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    };
+    write(content / "build.json", R"({ "scenes": ["Stage"] })");
+    write(elsewhere / "Run.rgclip", "");
+    write(elsewhere / "shared" / "Jump.rgclip", "");
+    write(elsewhere / "Door.json", R"({ "name": "Door" })");
+    fs::create_directories(content / "assets" / "anims");
+    fs::create_directories(content / "prefabs");
+    fs::create_symlink(elsewhere / "Run.rgclip", content / "assets" / "anims" / "Run.rgclip");
+    fs::create_directory_symlink(elsewhere / "shared", content / "assets" / "shared");
+    fs::create_directory_symlink(content / "assets", content / "assets" / "anims" / "again");  // a loop
+    fs::create_symlink(elsewhere / "Door.json", content / "prefabs" / "Door.json");
+    write(content / "scenes" / "Stage.json", R"({ "objects": [
+        { "name": "A", "components": [ { "type": "RgClipPlayer", "clip": "anims/Run" } ] },
+        { "name": "B", "components": [ { "type": "RgClipPlayer", "clip": "shared/Jump" } ] },
+        { "prefab": "Door" } ] })");
+    std::vector<std::string> errors;
+    auto opened = Content::open(content, errors);
+    ASSERT_TRUE(errors.empty()) << joinedLines(errors);
+    EXPECT_EQ(opened->checkAll(), std::vector<std::string>{});
+    const Asset* run = opened->findAsset("anims/Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->file, "content/assets/anims/Run.rgclip");
+    EXPECT_NE(opened->findAsset("shared/Jump"), nullptr);
+    EXPECT_EQ(opened->findAsset("anims/again/anims/Run"), nullptr) << "a folder already walked is not walked again";
+}
+
 // --- layers ------------------------------------------------------------------------------
 
 class RgRay : public Component {

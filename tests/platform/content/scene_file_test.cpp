@@ -168,6 +168,16 @@ std::string doorsScene(int count) {
 }
 
 const BrokenCase kBroken[] = {
+    // what the file holds is echoed escaped, on one line, cut when long
+    {"a name with a line break and an escape sequence",
+     R"({ "objects": [ { /*!*/ "name": "Bad\nName\u001b[31m", "components": [ { "type": "Sf\u001b[2JNope" } ] } ] })",
+     "Bad\\nName\\u001b[31m", "unknown component class \"Sf\\u001b[2JNope\""},
+    {"a name with C1 controls and a line separator",
+     R"({ "objects": [ { /*!*/ "name": "A\u0085B\u2028C\u007f", "components": [ { "type": "SfNope" } ] } ] })",
+     "A\\u0085B\\u2028C\\u007f", "unknown component class \"SfNope\""},
+    {"a very long class name",
+     R"({ "objects": [ { "name": "A", "components": [ { /*!*/ "type": ")" + std::string(5000, 'Z') + R"(" } ] } ] })", "A",
+     "unknown component class \"" + std::string(200, 'Z') + "...\" (5000 characters)"},
     {"syntax error", R"({ "objects": [
         { "name": "A" }
         /*!*/ { "name": "B" }
@@ -295,7 +305,7 @@ const std::vector<BrokenCase>& shapeCases() {
         {"two long sibling names and an override that nearly matches them",
          R"({ "objects": [ { "prefab": "Door", "overrides": {
             /*!*/ ")" + std::string(39'999, 'a') + R"(c.active": false } } ] })", "Door",
-         "; did you mean \"" + kLongName + "\"?)", longNamesDoor()},
+         "; did you mean \"" + std::string(200, 'a') + "...\" (40000 characters)?)", longNamesDoor()},
         {"an override path of 800,000 slashes", R"({ "objects": [ { "prefab": "Door", "overrides": {
             /*!*/ ")" + std::string(800'000, '/') + R"(.active": false } } ] })", "Door", "(the prefab root holds Hinge)",
          R"({ "name": "Door", "children": [ { "name": "Hinge" } ] })"},

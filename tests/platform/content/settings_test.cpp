@@ -137,7 +137,9 @@ TEST(Settings, AListUnderAPrefixSetsItsKeysOrNothing) {
 
 TEST(Settings, TheContentFolderMayCarryASettingsFile) {
     ph::test::TempDir dir;
-    std::ofstream(dir.path() / "build.json") << R"({ "scenes": [] })";
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "build.json") << R"({ "scenes": ["A"] })";
+    std::ofstream(dir.path() / "scenes/A.json") << R"({ "objects": [] })";
     {
         std::vector<std::string> errors;
         auto content = ph::Content::open(dir.path(), errors);

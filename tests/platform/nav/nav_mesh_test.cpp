@@ -2,6 +2,9 @@
 // with nowhere to walk, and the path queries on the result.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/platform/nav/nav_fixture.h"
 
 using namespace ph;
@@ -165,10 +168,21 @@ TEST(NavMeshBuild, NoNavMeshNoMeshNoLog) {
 TEST(NavMeshBuild, BadSettingsAreRefusedWithoutABuild) {
     // Scene checks catch these in content; a NavMesh made in code still must not crash.
     const std::vector<std::pair<NavBuildSettings, std::string>> cases = {
-        {{0, 1.8f, 0.3f, 45, 0.2f}, "agentRadius is 0; it must be above 0 m"},
-        {{0.3f, -1, 0.3f, 45, 0.2f}, "agentHeight is -1; it must be above 0 m"},
-        {{0.3f, 1.8f, 0.3f, 95, 0.2f}, "maxSlope is 95; it must be within 0 to 90 degrees"},
-        {{0.3f, 1.8f, 0.3f, 45, 0}, "cellSize is 0; it must be above 0 m"},
+        {{0, 1.8f, 0.3f, 45, 0.2f}, "agentRadius must be within 0.05 to 10 m, got 0"},
+        {{0.3f, -1, 0.3f, 45, 0.2f}, "agentHeight must be within 0.05 to 10 m, got -1"},
+        {{0.3f, 1.8f, 0.3f, 95, 0.2f}, "maxSlope must be within 0 to 90 degrees, got 95"},
+        {{0.3f, 1.8f, 0.3f, 45, 0}, "cellSize must be within 0.05 to 1 m, got 0"},
+        // Each of these crashed in Recast, or overflowed a cell count, before it was bounded.
+        {{0.3f, 1.8f, 0.3f, 45, std::numeric_limits<float>::infinity()}, "cellSize is not finite, got inf"},
+        {{0.3f, 1.8f, 0.3f, 45, 3.4e38f}, "cellSize must be within 0.05 to 1 m, got 3.4e+38"},
+        {{0.3f, 1.8f, 0.3f, 45, 1e-39f}, "cellSize must be within 0.05 to 1 m, got 1e-39"},
+        {{0.3f, 1.8f, 0.3f, 45, 1e-45f}, "cellSize must be within 0.05 to 1 m, got 1.4013e-45"},
+        {{1e20f, 1.8f, 0.3f, 45, 0.2f}, "agentRadius must be within 0.05 to 10 m, got 1e+20"},
+        {{0.3f, 1e30f, 0.3f, 45, 0.2f}, "agentHeight must be within 0.05 to 10 m, got 1e+30"},
+        {{0.3f, 1.8f, 1e20f, 45, 0.2f}, "stepHeight must be 0 or within 0.02 m to agentHeight (1.8 m), got 1e+20"},
+        {{0.3f, 1.8f, 2, 45, 0.2f}, "stepHeight must be 0 or within 0.02 m to agentHeight (1.8 m), got 2"},
+        {{0.3f, 1.8f, 0.001f, 45, 0.2f}, "stepHeight must be 0 or within 0.02 m to agentHeight (1.8 m), got 0.001"},
+        {{0.3f, 1.8f, std::nanf(""), 45, 0.2f}, "stepHeight is not finite, got nan"},
     };
     NavGeometry floor;
     const Vec3 corners[8] = {{-5, -1, -5}, {5, -1, -5}, {-5, 0, -5}, {5, 0, -5},
@@ -249,16 +263,66 @@ TEST(NavContentChecks, BadSettingsAreListedWithFileLineAndObject) {
   { "name": "Fine", "components": [ { "type": "NavAgent", "speed": 0, "acceleration": 0 } ] }
 ] })", "content/scenes/Bad.json");
     const std::vector<std::string> expected = {
-        "content/scenes/Bad.json:3: Ground: NavMesh.agentRadius: must be above 0 m, got 0",
-        "content/scenes/Bad.json:3: Ground: NavMesh.agentHeight: must be above 0 m, got -1.8",
+        "content/scenes/Bad.json:3: Ground: NavMesh.agentRadius: must be within 0.05 to 10 m, got 0",
+        "content/scenes/Bad.json:3: Ground: NavMesh.agentHeight: must be within 0.05 to 10 m, got -1.8",
         "content/scenes/Bad.json:4: Ground: NavMesh.maxSlope: must be within 0 to 90 degrees, got 95",
-        "content/scenes/Bad.json:4: Ground: NavMesh.cellSize: must be above 0 m, got -0.2",
+        "content/scenes/Bad.json:4: Ground: NavMesh.cellSize: must be within 0.05 to 1 m, got -0.2",
         "content/scenes/Bad.json:5: Ground/Nested: NavMesh: must be on a scene root (it is under \"Ground\"); the "
         "mesh is built from the NavMesh on a root",
         "content/scenes/Bad.json:6: Teacher: NavAgent.speed: must be 0 m/s or more, got -1",
         "content/scenes/Bad.json:6: Teacher: NavAgent.acceleration: must be 0 m/s² or more, got -8",
     };
     EXPECT_EQ(content.checkAll(), expected);
+}
+
+// Values that crashed the build, overflowed its cell counts or ran it to gigabytes:
+// `check` refuses each before anything is built.
+TEST(NavContentChecks, OutOfBoundsValuesAndGridsAreRefused) {
+    struct Case {
+        const char* what;
+        std::string navMesh;  // the NavMesh's fields
+        float floor;          // m: the side of the square floor it is built over
+        std::string message;
+    } cases[] = {
+        {"a float field past a float's range", R"("cellSize": 1e39)", 10,
+         "content/scenes/Yard.json:2: Ground: NavMesh.cellSize: the value 1e+39 is not finite as a 32-bit float "
+         "(the largest is about 3.4e38)"},
+        {"the largest float", R"("cellSize": 3.4e38)", 10,
+         "content/scenes/Yard.json:2: Ground: NavMesh.cellSize: must be within 0.05 to 1 m, got 3.4e+38"},
+        {"a denormal", R"("cellSize": 1e-39)", 10,
+         "content/scenes/Yard.json:2: Ground: NavMesh.cellSize: must be within 0.05 to 1 m, got 1e-39"},
+        {"a huge radius", R"("agentRadius": 1e20)", 10,
+         "content/scenes/Yard.json:2: Ground: NavMesh.agentRadius: must be within 0.05 to 10 m, got 1e+20"},
+        {"a step above the agent", R"("stepHeight": 2.5)", 10,
+         "content/scenes/Yard.json:2: Ground: NavMesh.stepHeight: must be 0 or within 0.02 m to agentHeight "
+         "(1.8 m), got 2.5"},
+        {"fine cells over a wide floor", R"("cellSize": 0.05)", 300,
+         "content/scenes/Yard.json:2: Ground: NavMesh.cellSize: the ground from (-150, -1, -150) to (150, 0, 150) "
+         "m makes a grid of 6002 x 6002 cells of 0.05 m, more than 4096 x 4096; raise cellSize or split the "
+         "ground"},
+        {"a 3 km floor at the default cells", "", 3000,
+         "content/scenes/Yard.json:2: Ground: NavMesh.cellSize: the ground from (-1500, -1, -1500) to (1500, 0, "
+         "1500) m makes a grid of 15002 x 15002 cells of 0.2 m, more than 4096 x 4096; raise cellSize or split the "
+         "ground"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string side = std::to_string(c.floor);
+        Content content;
+        content.addScene("Yard", R"({ "objects": [
+  { "name": "Ground", "components": [ { "type": "NavMesh")" + (c.navMesh.empty() ? "" : ", " + c.navMesh) + R"( } ] },
+  { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [)" + side +
+                                     ", 1, " + side + R"(] } ] }
+] })", "content/scenes/Yard.json");
+        EXPECT_EQ(content.checkAll(), std::vector<std::string>{c.message});
+    }
+    // The largest grid allowed passes.
+    Content content;
+    content.addScene("Yard", R"({ "objects": [
+  { "name": "Ground", "components": [ { "type": "NavMesh" } ] },
+  { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [818, 1, 818] } ] }
+] })", "content/scenes/Yard.json");
+    EXPECT_EQ(content.checkAll(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -136,11 +136,14 @@ TEST(PlayerSteps, MalformedStepsFailBeforeTheRun) {
     } cases[] = {
         {R"([ {"teleport": "Player", "to": [0, 0, 0]} ])", "test.json:1: teleport takes \"tag:NAME\" or \"path:A/B\"; got \"Player\""},
         {R"([ {"teleport": "tag:Player"} ])", "test.json:1: teleport needs \"to\": [x, y, z] in metres"},
-        {R"([ {"teleport": "tag:Player", "to": [1, 2]} ])", "test.json:1: teleport \"to\" is [x, y, z], three numbers in metres; got [1,2]"},
+        {R"([ {"teleport": "tag:Player", "to": [1, 2]} ])", "test.json:1: teleport \"to\" is [x, y, z], three finite numbers in metres; got [1,2]"},
+        // finite as doubles, inf once they are floats: refused before the body is touched
+        {R"([ {"teleport": "tag:Player", "to": [1e308, 0, 0]} ])", "test.json:1: teleport \"to\" is [x, y, z], three finite numbers in metres; got [1e+308,0,0]"},
+        {R"([ {"look": [1e308, 0]} ])", "test.json:1: look takes [yaw, pitch], finite degrees (yaw toward +x from +z, pitch up); got [1e+308,0]"},
         {R"([ {"move": [0, 2], "seconds": 1} ])", "test.json:1: move takes [x, y], each -1 to 1 (x right, y forward); got [0,2]"},
         {R"([ {"move": [0, 1]} ])", "test.json:1: move needs \"seconds\": how long the input is held"},
         {R"([ {"move": [0, 1], "seconds": -1} ])", "test.json:1: move \"seconds\" is a number >= 0; got -1"},
-        {R"([ {"look": 30} ])", "test.json:1: look takes [yaw, pitch] in degrees (yaw toward +x from +z, pitch up); got 30"},
+        {R"([ {"look": 30} ])", "test.json:1: look takes [yaw, pitch], finite degrees (yaw toward +x from +z, pitch up); got 30"},
         {R"([ {"aim": 3} ])", "test.json:1: aim takes \"tag:NAME\" or \"path:A/B\"; got 3"},
         {R"([ {"look": [0, 0], "to": [1, 1, 1]} ])", "test.json:1: unknown key \"to\" in a look step (it takes none)"},
     };

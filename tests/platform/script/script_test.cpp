@@ -611,6 +611,13 @@ TEST(ScriptSteps, ErrorsNameTheFileAndLine) {
         {"First", R"([{"set": "ScTestProbe.list.5", "value": 1}])", "index 5 is past the end (3 items)", 1},
         {"First", R"([{"set": "path:Sign.visible", "value": true}])", "visible (active in the hierarchy) cannot be set", 1},
         {"First", R"([{"set": "scene.name", "value": "x"}])", "scene.name is read-only", 1},
+        // refused before anything is written, so the object keeps what it had
+        {"First", R"([{"set": "path:Sign.position", "value": [1e308, 0, 0]}])",
+         "Vec3 [x, y, z]: item 0, 1e+308, is not finite as a 32-bit float", 1},
+        {"First", R"([{"set": "ScTestProbe.speed", "value": 1e39}])", "the value 1e+39 is not finite as a 32-bit float", 1},
+        {"First", R"([{"set": "path:Sign.name", "value": "a/b"}])", "expected a non-empty name without '/' or '#', got \"a/b\"", 1},
+        {"First", R"([{"set": "path:Sign.name", "value": ""}])", "expected a non-empty name without '/' or '#', got \"\"", 1},
+        {"First", R"([{"set": "path:Sign.tag", "value": ""}])", "expected a non-empty tag string, got \"\"", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -243,6 +243,30 @@ const InvalidFileCase kInvalidFiles[] = {
          makeSqliteFile(f, "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
                            "INSERT INTO ints VALUES ('k', 4294967296);");
      }},
+    // Columns as ours, but the next write would wipe every key, or fail on every run.
+    {"WipingTrigger",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           "INSERT INTO ints VALUES ('k', 4);"
+                           "CREATE TRIGGER wipe AFTER UPDATE ON ints BEGIN DELETE FROM ints; END;");
+     }},
+    {"RefusingCheck",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK(value < 0));"
+                           "INSERT INTO ints VALUES ('k', -4);");
+     }},
+    {"ExtraView",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           "INSERT INTO ints VALUES ('k', 4);"
+                           "CREATE VIEW doubled AS SELECT key, value * 2 FROM ints;");
+     }},
+    {"ExtraIndex",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           "INSERT INTO ints VALUES ('k', 4);"
+                           "CREATE UNIQUE INDEX one_of_each ON ints (value);");
+     }},
     {"DamagedPages",
      [](const fs::path& f) {
          writeFiftyKeys(f);

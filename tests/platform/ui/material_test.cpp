@@ -33,7 +33,7 @@ struct ContentWorld {
     }
 };
 
-TEST(UiTextures, FilesDecodeWhenTheContentOpens) {
+TEST(UiTextures, FilesDecodeWhenFirstNeeded) {
     ContentWorld w("good");
     ASSERT_EQ(w.errors, std::vector<std::string>{});
     const TextureData* grass = texturePixels(w.asset("textures/Grass", AssetKind::Texture));
