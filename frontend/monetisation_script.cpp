@@ -1,23 +1,21 @@
 #include "frontend/monetisation_script.h"
 
+#include "escape/game_manager.h"
 #include "frontend/ad_unit_ids.h"
 #include "frontend/interstitial_ad_example.h"
 #include "frontend/rewarded_ads_button.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/content/class_check.h"
-#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 ph::Ref<MonetisationScript> MonetisationScript::instancee;
 
 void retryAfterVideo(ph::Component& caller) {
-    for (ph::Component* c : caller.world().componentsOfClass("GameManager"))
-        if (const ph::OpInfo* op = c->classInfo().op("RetryAgainAfterWatchedVideo"); op && !c->destroyed()) {
-            op->call(c, nullptr);
-            return;
-        }
-    caller.world().log("no GameManager.instance: the retry after the video is skipped");
+    if (GameManager::instance)
+        GameManager::instance->RetryAgainAfterWatchedVideo();
+    else
+        caller.world().log("no GameManager.instance: the retry after the video is skipped");
 }
 
 void MonetisationScript::start() {
@@ -70,8 +68,9 @@ void MonetisationScript::showRewarded() {
     } else if (RewardedAdsButton::isloaded && RewardedAdsButton::instance) {
         RewardedAdsButton::instance->ShowAd();
     } else {
-        // No video ready anywhere (a ready flag left by a scene that is gone counts as
-        // none): the player continues without one.
+        // No video ready anywhere: the player continues without one. A ready flag left
+        // by a scene that is gone counts as none.
+        if (RewardedAdsButton::isloaded) log("no RewardedAdsButton in this scene: the fallback video is not shown");
         retryAfterVideo(*this);
     }
 }

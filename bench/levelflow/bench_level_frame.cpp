@@ -1,7 +1,8 @@
 // What the game's spine costs a frame in the shipped scenes: the menu (its music, its
-// dancing teacher, the canvas) and a prank level's frame (the time bar counting, the
-// instruction typing, the player on its ground), with the heap allocations each frame
-// makes, all of them counted here.
+// dancing teacher, the canvas), a prank level's frame (the time bar counting, the
+// instruction typing, the player on its ground), the escape mode's menu (its ads
+// loaded, none asked for) and the escape level's frame (its clock, its look-at), with
+// the heap allocations each frame makes, all of them counted here.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loaded_world.h"
 #include "platform/content/content.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
@@ -50,16 +52,9 @@ ph::Content& content() {
 // A world on the shipped content with every service, `scene` loaded and run `warm`
 // frames; null when it did not load.
 std::unique_ptr<World> started(const char* scene, std::vector<std::pair<const char*, int>> keys, int warm) {
-    auto world = std::make_unique<World>();
-    world->setLogToStderr(false);
-    world->setSceneSource(&content());
-    world->settings() = content().settings();
-    world->setStore(std::make_unique<MemoryStore>());
-    installServices(*world);
-    for (auto& [k, v] : keys) world->setInt(k, v);
-    std::vector<std::string> errors;
-    if (!world->loadSceneNow(content().sceneIndex(scene), errors)) return nullptr;
-    for (int i = 0; i < warm; ++i) world->step(kStep);
+    auto world = ph::bench::loadedWorld(content(), scene, keys);
+    if (world)
+        for (int i = 0; i < warm; ++i) world->step(kStep);
     return world;
 }
 
@@ -119,5 +114,25 @@ static void BM_LevelFramePlaying(benchmark::State& state) {
     runFrames(state, *world);
 }
 BENCHMARK(BM_LevelFramePlaying);
+
+// The escape menu after its first second: the ad service and the second ads service
+// up, every ad loaded and none asked for; the music playing, the canvas. Against
+// BM_MenuFrame.
+static void BM_EscapeMenuFrame(benchmark::State& state) {
+    auto world = started("MM", {}, 60);
+    if (!world) return state.SkipWithError("MM did not load");
+    runFrames(state, *world);
+}
+BENCHMARK(BM_EscapeMenuFrame);
+
+// The escape level's frame being played: the clock counting down, the look-at ray cast
+// every frame, the HUD up, the ads loaded and none asked for. Against
+// BM_LevelFramePlaying.
+static void BM_EscapeFramePlaying(benchmark::State& state) {
+    auto world = started("GP", {}, 60);
+    if (!world) return state.SkipWithError("GP did not load");
+    runFrames(state, *world);
+}
+BENCHMARK(BM_EscapeFramePlaying);
 
 BENCHMARK_MAIN();

@@ -164,6 +164,28 @@ bool Audio::start(AudioSource& source, const Asset* asset, float scale, bool loo
     return true;
 }
 
+bool Audio::playOneShot(const AudioClipRef& clipRef, float volume, std::string_view sourcePath) {
+    const Asset* asset = clipRef.get();
+    if (!asset) {
+        world_.log(std::string(sourcePath) + " (Audio) playOneShot: no clip; nothing plays");
+        return false;
+    }
+    const PcmClip* pcm = clip(asset);
+    if (!pcm) return false;  // logged once by clip()
+    const float scale = clamp01(volume);
+    const float gain = scale * volume_;
+    Mixer::VoiceId id;
+    {
+        BackendLock lock(*backend_);
+        id = mixer_.start(*pcm, gain, false);
+    }
+    voices_[size_t(Mixer::slotOf(id))] = Voice{Ref<AudioSource>(), id, scale, false, true};
+    std::string path(sourcePath);
+    backend_->played(PlayRecord{world_.time().frame, asset->name, path, gain, false, true});
+    world_.traceSound(asset->name, path);
+    return true;
+}
+
 void Audio::stop(const AudioSource& source, bool mainOnly) {
     BackendLock lock(*backend_);
     for (Voice& v : voices_)
@@ -185,12 +207,12 @@ void Audio::syncGains() {
     for (Voice& v : voices_) {
         if (!v.id) continue;
         AudioSource* s = v.source.get();
-        if (!s || !mixer_.isPlaying(v.id)) {
+        if ((!s && !v.detached) || !mixer_.isPlaying(v.id)) {
             mixer_.stop(v.id);
             v = Voice{};
             continue;
         }
-        mixer_.setGain(v.id, gainOf(*s, v.scale));
+        mixer_.setGain(v.id, s ? gainOf(*s, v.scale) : v.scale * volume_);
     }
 }
 

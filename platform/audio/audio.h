@@ -6,6 +6,7 @@
 //   source->playOneShot(clip);            a clip over whatever the source plays
 //   world().service<Audio>()->setVolume(0);   the listener: every source but those
 //                                              that ignore it
+//   audio->playOneShot(clip, 0.8f, "Player");  a one-shot tied to no source
 //
 // No sound follows the time scale: a sound starts at the call, at scale 0 too, and
 // plays on real time. Headless (and until the window opens the device) the null back
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
@@ -61,6 +63,13 @@ public:
     // asset's samples stops every sound.
     void addClip(const Asset* asset, PcmClip clip);
 
+    // --- sounds of no source -------------------------------------------------
+    // `clip` once, at `volume` (0..1) under the listener volume, tied to no source: it
+    // plays to its end whatever becomes of the object that asked for it (a sound whose
+    // source was just switched off). Traced and recorded with `sourcePath` as its
+    // source. False, with one log line, when the clip does not decode or is none.
+    bool playOneShot(const AudioClipRef& clip, float volume, std::string_view sourcePath);
+
     // --- used by AudioSource -----------------------------------------------
     // Starts `clip` on `source` (live); `main` marks the source's own clip (Play),
     // which a second Play restarts. False when there is nothing to play.
@@ -77,10 +86,11 @@ public:
 
 private:
     struct Voice {
-        Ref<AudioSource> source;
-        Mixer::VoiceId id = 0;  // 0: free
-        float scale = 1;
+        Ref<AudioSource> source;  // none for a detached one-shot
+        Mixer::VoiceId id = 0;    // 0: free
+        float scale = 1;          // a detached one-shot: its own volume
         bool main = false;
+        bool detached = false;    // playOneShot(clip, volume, path): lives without a source
     };
     struct ClipEntry {
         std::unique_ptr<PcmClip> clip;  // null when it did not decode

@@ -77,6 +77,13 @@ std::vector<PlacedObject> ClassCheck::objectsWith(const ClassInfo& cls) const {
     return out;
 }
 
+std::vector<PlacedObject> ClassCheck::objectsTagged(std::string_view tag) const {
+    std::vector<PlacedObject> out;
+    for (size_t i = 0; i < site_.plan->nodes.size(); ++i)
+        if (site_.plan->nodes[i].tag == tag) out.emplace_back(site_.plan, int(i));
+    return out;
+}
+
 // Walks "field", "field[2]", "field[0].to" through what the file writes.
 ClassCheck::Found ClassCheck::locate(std::string_view where) const {
     const PlanComponent& pc = componentOf(site_);

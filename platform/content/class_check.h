@@ -58,6 +58,9 @@ public:
     PlacedObject parent() const;
     int childCount() const;
     PlacedObject child(int index) const;
+    // Its place in the file, depth first: the creation order, which the start pass
+    // follows. Only comparable between objects of one file.
+    int fileOrder() const { return node_; }
 
     int componentCount() const;
     const ClassInfo& componentClass(int index) const;
@@ -109,6 +112,9 @@ public:
     PlacedObject find(std::string_view path) const;
     // Every placed object with a component of `cls` (or derived from it), in file order.
     std::vector<PlacedObject> objectsWith(const ClassInfo& cls) const;
+    // Every placed object with that tag (exact, case-sensitive), active or not, in file
+    // order: for classes that find their targets by tag when the game runs.
+    std::vector<PlacedObject> objectsTagged(std::string_view tag) const;
     const LayerTable& layers() const;
     // The whole placed scene (scene_file.h): for a check that needs more than the
     // objects' names and classes, such as where the colliders stand.

@@ -409,9 +409,9 @@ void Content::addPrefab(std::string name, std::string text, std::string fileName
     impl_->prefabs[std::move(name)] = std::move(s);
 }
 
-void Content::addAsset(std::string name, AssetKind kind) {
+void Content::addAsset(std::string name, AssetKind kind, std::string diskPath) {
     auto& list = impl_->assets[name];
-    const Asset* a = internAsset(name, kind, "(added in code)");
+    const Asset* a = diskPath.empty() ? internAsset(name, kind, "(added in code)") : internAsset(name, kind, diskPath, diskPath);
     for (auto& old : list)
         if (old->kind == kind) {
             old = a;

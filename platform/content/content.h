@@ -38,7 +38,9 @@ public:
     // messages call it.
     void addScene(std::string name, std::string text, std::string fileName = {});
     void addPrefab(std::string name, std::string text, std::string fileName = {});
-    void addAsset(std::string name, AssetKind kind);
+    // `diskPath`, when given, is the file the asset decodes from, as a shipped one does
+    // (a test's own texture).
+    void addAsset(std::string name, AssetKind kind, std::string diskPath = {});
     // Names layers as a layers.json does ({ "Teacher": 7 }); errors as open() reports them.
     void addLayers(std::string_view text, std::vector<std::string>& errors, std::string fileName = "layers.json");
 

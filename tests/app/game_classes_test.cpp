@@ -39,7 +39,57 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
+        {"CrosshairGUI", {"m_crosshairTexture", "m_useTexture", "RayLength", "m_DefaultReticle", "m_UseReticle",
+                          "m_ShowCursor", "m_bIsCrosshairVisible", "m_crosshairRect", "playerAim", "playerCam", "AS",
+                          "DoorSFX", "PopUpSFX", "PickupSFX", "SmashLaptopSFX", "CryTeacherSFX", "Player",
+                          "PlayerControls", "MainDoorText", "PickKey", "PlayerKey", "MainDoorAnim", "OnlyMainDoor",
+                          "UnlockMainDoorTextBox", "KeyToFind", "PlayerHandKey", "HammerDraw", "Hammer",
+                          "SmashHammer", "LaptopCrashTextBox", "TeacherCryLawn", "DrawHammer", "PlayerHammer",
+                          "TeacherWalkingInLawn", "LaptopShock", "Drawer", "Mobile", "ThrowMobile", "MobileDrawer",
+                          "MobilePlayer", "ThrowPointTextBox", "ThrowPoint", "teacherWalkingInCoridor",
+                          "SceneLevel5", "InnerDoorAnim", "MouseTrap", "MouseTrapOnTable", "Newspaper",
+                          "MouseTrapKitchen", "MouseTrapFP", "MouseTrapTable", "MouseTraponTableDetector",
+                          "PlayerOutForScene4", "Scene4", "Scene3", "TercDoorAnim", "ScrewDriver",
+                          "BathroomDoorAnim", "Lighter", "ThrowLighter", "ScrewDriverTextBox", "FindLighterTextBox",
+                          "ScrewDriverTable", "ScrewDriverPlayer", "LighterKitchen", "LighterPlayer", "Fire",
+                          "TeacherCry", "Book", "ShelveBook", "PlayerBook", "HomeOutPoint", "Level6Scene",
+                          "TeacherWalkingLibrary", "Scissor", "CupboardDoor", "Dress", "ShelveScissor",
+                          "PlayerScissor", "RoomCupboards", "CutDressTextBox", "RealDress", "CutDress",
+                          "Level7Scene", "TeacherWalkingCoridorLevel7", "Bell", "DoorBell", "CutSceneLevel8",
+                          "TeacherWalkingLevel8", "Pizza", "TeacherWalkingLevel9", "SceneLevel9", "Stick", "BreakTV",
+                          "LawnStick", "PlayerStick", "Broken", "BreakTVObject", "Needle", "SofaPinPoint",
+                          "RoomNeedle", "PlayerNeedle", "SofaNeedle", "SofaPinPointSFX", "TeacherWalkingLevel11",
+                          "LevelScene11", "Gas", "PlayerGasAnim", "SteamBathGasTextBox", "TableGas", "PlayerGas",
+                          "WhiteSmoke", "GreenSmoke", "TeacherBathTab", "TeacherScene12", "Bomb",
+                          "KitchenPlantPoint", "KitchenPan", "PanPoint", "TableBomb", "PlayerBomb",
+                          "KitchenPlantPointSFX", "KitchenBomb", "UpperKitchenPan", "PlayerHandPan",
+                          "LowerKitchenPan", "BombTextBox", "UpperKitchenPanTextBox", "TeacherWalkingCoridorLevel13",
+                          "Level13Scene", "RoomSaw", "ChairCut", "SawInTehRoom", "PlayerHandSaw",
+                          "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox", "TeacherWalkingLevel14",
+                          "Level14Scene", "Cash", "RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox", "Door1",
+                          "Door2", "Door3", "Door4", "Door5", "Door6", "Door7", "Door8", "Door9", "Door10", "Door11"}},
         {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
+        {"InteractableObjects", {"objectType", "hint", "doorController"}},
+        {"PlayerHandler", {"playerCamera", "dropPosition", "rayCastDistance", "detectionLayerMask", "has_FlashLight",
+                           "has_Batteries", "has_Plunger", "has_SilverKey", "has_GoldenKey", "has_ScrollPaper", "has_Gear",
+                           "has_BoltCutter", "has_Axe", "has_Card", "gb_FlashLight", "gb_Torch", "gb_Plunger",
+                           "gb_SilverKey", "gb_GoldenKey", "gb_ScrollPaper", "gb_Gear", "gb_boltCutter", "gb_Axe",
+                           "gb_Card", "currentObjectInHand", "secondaryItem", "CurrentStone", "haveItem", "_rigidBody",
+                           "interactableObjects"}},
+        {"GameManager", {"instance", "playerHandler", "playerSpawnPoint", "enemy", "Batteries", "Gear", "SlingShotObject",
+                         "Stones", "SilverLockDoor", "GoldenLockDoor", "PaperDoor", "BarLock", "ExitDoor", "MainGate",
+                         "currentInteractableObjects", "secondaryInterctableObject", "doorController",
+                         "GhostAttackSound", "isGameOver", "OnTop", "OnBottom", "GearBox", "Plank", "ElectricBox",
+                         "SlingShot", "Stone"}},
+        {"UIManager", {"instance", "playerControls", "watchVideoPanel", "noAdsAvailablePanel", "GameComplete",
+                       "failDialogue", "pauseDialogue", "loading", "taskCompleteAdAlertPanel", "StoneParent",
+                       "EnemyDownPanel", "SlingShotPickupPanel", "StonePngs", "pickUpHand_BTN", "performTask_BTN",
+                       "StonePickUp_BTN", "SlingShotButton", "SlingShotShootButton", "objective", "hintText",
+                       "bloodImage"}},
+        {"SlingShotMovement", {"NormalPos", "slingshotpos", "Stone", "StonePos"}},
+        {"stone", {}},
+        {"TimeController", {"timecounterText", "TimeUptext", "timeToCompleteLevels", "timeToCompleteLevel", "remainder",
+                            "LevelFailPanel"}},
     };
     for (auto& [name, fields] : classes) {
         const ClassInfo* cls = Registry::get().findClass(name);
@@ -48,7 +98,8 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         for (auto& f : cls->fields) got.push_back(f.name);
         EXPECT_EQ(got, fields) << name;
     }
-    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "MonetisationScript.instancee",
+    for (const char* s : {"GamePlayUI.Instance", "TimeBar.ads", "BackgroundMusic.Instance", "CrosshairGUI.MainDoorText",
+                          "GameManager.instance", "UIManager.instance", "MonetisationScript.instancee",
                           "InterstitialAdExample.isLoaded", "InterstitialAdExample.instance", "RewardedAdsButton.instance",
                           "RewardedAdsButton.isloaded"}) {
         std::string cls(s, std::string(s).find('.')), field(std::string(s).substr(cls.size() + 1));
@@ -94,9 +145,84 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
                "Levels": ["X", "X"] } ] } ] })",
          {"t.json:1: X: GamePlayUI.Instruction: is required: the bar the level's instruction is typed into",
           "t.json:4: X: GamePlayUI.Levels: must hold one root for each of the 15 levels, got 2"}},
+        {R"({ "objects": [ { "name": "Player", "components": [ { "type": "CrosshairGUI", "RayLength": -1 } ] } ] })",
+         {"t.json:1: Player: CrosshairGUI.m_crosshairTexture: is required: the default reticle",
+          "t.json:1: Player: CrosshairGUI.m_useTexture: is required: the use reticle",
+          "t.json:1: Player: CrosshairGUI.DoorSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PopUpSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.PickupSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.SmashLaptopSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.CryTeacherSFX: is required: the pranks play it",
+          "t.json:1: Player: CrosshairGUI.Player: is required: the player the cut-scenes switch off",
+          "t.json:1: Player: CrosshairGUI.PlayerControls: is required: the controls switched off with the player",
+          "t.json:1: Player: CrosshairGUI.RayLength: must be 0 m or more, got -1",
+          "t.json:1: Player: CrosshairGUI: needs an AudioSource on its object: every prank sound plays on it"}},
         {R"({ "objects": [ { "name": "Door", "components": [ { "type": "DoorController" } ] } ] })",
          {"t.json:1: Door: DoorController.animator: is required, or an AnimationController on its object: "
           "the controller whose \"Open\" moves the door"}},
+        // The escape: the HUD, its stone icons and its fire button.
+        {R"({ "objects": [ { "name": "HUD", "components": [ { "type": "UIManager", "StonePngs": ["Icon"],
+               "playerControls": "HUD", "watchVideoPanel": "HUD", "noAdsAvailablePanel": "HUD", "GameComplete": "HUD",
+               "failDialogue": "HUD", "pauseDialogue": "HUD", "loading": "HUD", "taskCompleteAdAlertPanel": "HUD",
+               "StoneParent": "HUD", "EnemyDownPanel": "HUD", "SlingShotPickupPanel": "HUD", "pickUpHand_BTN": "HUD",
+               "performTask_BTN": "HUD", "StonePickUp_BTN": "HUD", "SlingShotButton": "HUD",
+               "SlingShotShootButton": "Fire", "hintText": null, "bloodImage": null } ] },
+             { "name": "Icon" }, { "name": "Fire", "components": [ { "type": "Button" } ] } ] })",
+         {"t.json:1: HUD: UIManager.StonePngs[0]: needs an Image: the icon tinted by the stones carried",
+          "t.json:6: HUD: UIManager.hintText: is required: the escape HUD shows and hides it",
+          "t.json:6: HUD: UIManager.bloodImage: is required: the escape HUD shows and hides it",
+          "t.json:6: HUD: UIManager.SlingShotShootButton: needs an Image: the fire button is an Image, a Button and "
+          "PointerEvents",
+          "t.json:6: HUD: UIManager.SlingShotShootButton: needs a PointerEvents: the fire button is an Image, a Button "
+          "and PointerEvents"}},
+        // The player's look mask and what it offers.
+        {R"({ "objects": [ { "name": "P", "components": [ { "type": "PlayerHandler", "playerCamera": "P",
+               "detectionLayerMask": [0, 12] } ] },
+             { "name": "Key", "layer": 12, "components": [ { "type": "BoxCollider" } ] },
+             { "name": "Lock", "layer": 14, "components": [ { "type": "BoxCollider" },
+                 { "type": "InteractableObjects", "objectType": "SilverLock" } ] } ] })",
+         {"t.json:2: P: PlayerHandler.detectionLayerMask: must hold layer 10: stones lie on 10, items on 12, locks and "
+          "devices on 14",
+          "t.json:2: P: PlayerHandler.detectionLayerMask: must hold layer 14: stones lie on 10, items on 12, locks and "
+          "devices on 14",
+          "t.json:2: P: PlayerHandler.detectionLayerMask: Key is on layer 12 with a collider but has no "
+          "InteractableObjects: the look-at ray offers it",
+          "t.json:5: Lock: InteractableObjects.objectType: a lock needs a RigidBody on its object: it drops when opened"}},
+        // Task objects without the parts their task switches.
+        {R"({ "objects": [
+             { "name": "Toilet", "components": [ { "type": "InteractableObjects", "objectType": "Toilet" } ],
+               "children": [ { "name": "Before" } ] },
+             { "name": "Plank", "components": [ { "type": "InteractableObjects", "objectType": "Plank" } ] },
+             { "name": "Box", "components": [ { "type": "InteractableObjects", "objectType": "GearBox" } ],
+               "children": [ { "name": "Gears" } ] },
+             { "name": "Door", "components": [ { "type": "InteractableObjects", "objectType": "FirstDoor" } ] },
+             { "name": "Panel", "components": [ { "type": "InteractableObjects", "objectType": "ElectricBox" } ] } ] })",
+         {"t.json:2: Toilet: InteractableObjects.objectType: a Toilet needs two children, the look before (0) and after "
+          "(1) its use; it has 1",
+          "t.json:4: Plank: InteractableObjects.objectType: a Plank needs two children, the look before (0) and after "
+          "(1) its use; it has 0",
+          "t.json:5: Box: InteractableObjects.objectType: a GearBox needs an AnimationController on its child 0: the "
+          "gears it turns",
+          "t.json:7: Door: InteractableObjects.objectType: a FirstDoor needs an AnimationController on its object: it "
+          "plays when used",
+          "t.json:8: Panel: InteractableObjects.objectType: an ElectricBox needs an AnimationController on its object: "
+          "it plays when used"}},
+        // The slingshot's template: no stone, no trigger, active in the hierarchy.
+        {R"({ "objects": [
+             { "name": "Sling", "components": [ { "type": "SlingShotMovement", "slingshotpos": "Sling",
+                 "StonePos": "Sling", "Stone": "Shot" } ] },
+             { "name": "Shot", "components": [ { "type": "RigidBody" }, { "type": "SphereCollider" } ] } ] })",
+         {"t.json:3: Sling: SlingShotMovement.Stone: needs a stone: the template is what every shot copies",
+          "t.json:3: Sling: SlingShotMovement.Stone: needs a trigger collider: a shot reports the teacher as a trigger "
+          "contact",
+          "t.json:3: Sling: SlingShotMovement.Stone: is active in the hierarchy: put it under an inactive holder, or it "
+          "launches itself"}},
+        // The clock's table.
+        {R"({ "objects": [ { "name": "Clock", "components": [ { "type": "TimeController", "timecounterText": "L",
+               "TimeUptext": "L", "LevelFailPanel": "L", "timeToCompleteLevels": [60, -5, 60] } ] },
+             { "name": "L", "components": [ { "type": "Label" } ] } ] })",
+         {"t.json:2: Clock: TimeController.timeToCompleteLevels: must hold the seconds of each of the 10 levels, got 3",
+          "t.json:2: Clock: TimeController.timeToCompleteLevels[1]: must be 0 or more seconds, got -5"}},
     };
     for (const Case& c : cases) {
         Content content;

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/interstitial_ad_example.h"
 #include "frontend/monetisation_script.h"
-#include "frontend/rewarded_ads_button.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
-#include "tests/support/game_run.h"
+#include "tests/frontend/ad_runs.h"
 
 using namespace ph;
 using namespace ph::test;
@@ -27,27 +25,6 @@ public:
     }
 };
 PH_COMPONENT(Freezer, PH_OP(Freeze));
-
-// The fallback's ready flags are statics: a run in this process starts without the
-// last run's ads, as a fresh start of the game does.
-void freshAdFlags() {
-    InterstitialAdExample::isLoaded = false;
-    RewardedAdsButton::isloaded = false;
-}
-
-std::vector<std::string> logLines(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const JsonValue& e : run.events("log")) out.push_back(e.find("text")->asString());
-    return out;
-}
-
-// "sdk interstitial loaded", ...: the ad events, in order.
-std::vector<std::string> adEvents(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const JsonValue& e : run.events("ad"))
-        out.push_back(e.find("source")->asString() + " " + e.find("kind")->asString() + " " + e.find("what")->asString());
-    return out;
-}
 
 // A scene with the ad service and what `extra` adds (objects, after a comma).
 std::string adScene(const std::string& adsComponents, const std::string& extra = "") {
@@ -131,17 +108,8 @@ TEST(AdService, AnInterstitialComesFromTheSdkThenTheFallbackThenNowhere) {
             {"frames": 1}
         ])", .scene = "MM", .settings = c.settings});
         ASSERT_TRUE(run.ok()) << c.name << ": " << run.why();
-        std::vector<std::string> lines, ads;
-        for (const JsonValue& e : run.events())
-            if (e.find("frame")->asNumber() >= 41) {
-                const std::string ev = e.find("event")->asString();
-                if (ev == "log") lines.push_back(e.find("text")->asString());
-                if (ev == "ad")
-                    ads.push_back(e.find("source")->asString() + " " + e.find("kind")->asString() + " " +
-                                  e.find("what")->asString());
-            }
-        EXPECT_EQ(lines, c.lines) << c.name;
-        EXPECT_EQ(ads, c.adsAfter) << c.name;
+        EXPECT_EQ(logLines(run, 41), c.lines) << c.name;
+        EXPECT_EQ(adEvents(run, 41), c.adsAfter) << c.name;
     }
 }
 
@@ -169,11 +137,8 @@ TEST(AdService, TheSdksRewardUnfreezesTheGameReloadsAndLeavesTwoAdObjects) {
     script += R"({"frames": 31}])";
     GameRun run({.script = script, .scene = "Reward", .source = &content});
     ASSERT_TRUE(run.ok()) << run.why();
-    int skipped = 0, sdkLoads = 0;
-    for (const std::string& l : logLines(run)) skipped += l == "no GameManager.instance: the retry after the video is skipped";
-    for (const std::string& a : adEvents(run)) sdkLoads += a == "sdk rewarded loaded";
-    EXPECT_EQ(skipped, 50);
-    EXPECT_EQ(sdkLoads, 51) << "the first load, then one after each reward";
+    EXPECT_EQ(countOf(logLines(run), "no GameManager.instance: the retry after the video is skipped"), 50);
+    EXPECT_EQ(countOf(adEvents(run), "sdk rewarded loaded"), 51) << "the first load, then one after each reward";
     EXPECT_EQ(run.world.service<Ads>()->sdk().adsAlive(), 2u);
 }
 
@@ -190,7 +155,23 @@ TEST(AdService, OneAdServiceTheFirstLastsAcrossScenes) {
     std::vector<Component*> services = run.world.componentsOfClass("MonetisationScript");
     ASSERT_EQ(services.size(), 1u);
     EXPECT_EQ(MonetisationScript::instancee.get(), services[0]);
-    int sdkLoads = 0;
-    for (const std::string& a : adEvents(run)) sdkLoads += a == "sdk interstitial loaded";
-    EXPECT_EQ(sdkLoads, 2) << "the copy in \"GP\" loaded too";
+    EXPECT_EQ(countOf(adEvents(run), "sdk interstitial loaded"), 2) << "the copy in \"GP\" loaded too";
+}
+
+// A fallback video left ready by a scene that is gone, in a scene without its
+// placement: it is not shown, one line says so, and the player continues.
+TEST(AdService, AReadyFallbackVideoWithoutItsPlacementHereGrantsTheContinue) {
+    freshAdFlags();
+    Content& content = shippedContentWith("NoRewarded", adScene(R"({ "type": "InterstitialAdExample" })").c_str());
+    GameRun run({.script = R"([
+        {"frames": 40},
+        {"set": "RewardedAdsButton.isloaded", "value": true},
+        {"call": "MonetisationScript.showRewarded"},
+        {"frames": 1},
+        {"expect": "ads.showing", "equals": "none"}
+    ])", .scene = "NoRewarded", .source = &content, .settings = R"({"ads.sdk.rewarded.fill": 0})"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(logLines(run, 41), (std::vector<std::string>{
+                                      "no RewardedAdsButton in this scene: the fallback video is not shown",
+                                      "no GameManager.instance: the retry after the video is skipped"}));
 }

@@ -3,38 +3,15 @@
 // main menu and back; and the menu's content errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "frontend/interstitial_ad_example.h"
-#include "frontend/rewarded_ads_button.h"
-#include "tests/support/game_run.h"
+#include "tests/frontend/ad_runs.h"
 
 using namespace ph;
 using namespace ph::test;
 
-namespace {
-
-// The fallback's ready flags are statics: a run in this process starts without the
-// last run's ads, as a fresh start of the game does.
-void freshAdFlags() {
-    InterstitialAdExample::isLoaded = false;
-    RewardedAdsButton::isloaded = false;
-}
-
-std::vector<std::string> logLines(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const JsonValue& e : run.events("log")) out.push_back(e.find("text")->asString());
-    return out;
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-    for (const std::string& l : lines)
-        if (l == line) return true;
-    return false;
-}
-
-}  // namespace
 
 // Play at frame 41, after the fallback's loads have come back (or failed): the overlay
 // at once, the background load done in the next frame and "GP" there at its end, and
@@ -75,9 +52,28 @@ TEST(EscapeMenu, PlayShowsTheLoadingLoadsGPAFrameLaterAndAsksForAnInterstitial) 
         std::vector<JsonValue> scenes = run.events("scene");
         ASSERT_EQ(scenes.size(), 2u) << c.name;
         EXPECT_EQ(scenes[1].find("frame")->asNumber(), 42) << c.name;
-        const std::vector<std::string> lines = logLines(run);
-        for (const std::string& l : c.lines) EXPECT_TRUE(hasLine(lines, l)) << c.name << ": no line " << l;
+        // From the press on, before "GP" starts its own ads.
+        std::vector<std::string> lines = logLines(run, 41);
+        lines.resize(std::min(lines.size(), c.lines.size()));
+        EXPECT_EQ(lines, c.lines) << c.name;
     }
+}
+
+// A menu in a scene without the fallback's interstitial still loads "GP"; the ad it
+// cannot ask for is one line.
+TEST(EscapeMenu, PlayWithoutAnInterstitialPlacementSaysSoAndLoads) {
+    freshAdFlags();
+    Content& content = shippedContentWith("BareMenu", R"({ "objects": [
+        { "name": "EscapeMenu", "components": [ { "type": "Menu", "loading": "Loading" } ] },
+        { "name": "Loading", "active": false } ] })");
+    GameRun run({.script = R"([
+        {"call": "Menu.StartGame"},
+        {"expect": "path:Loading.active", "equals": true},
+        {"frames": 2},
+        {"expect": "scene.name", "equals": "GP"}
+    ])", .scene = "BareMenu", .source = &content});
+    ASSERT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(countOf(logLines(run), "no InterstitialAdExample in this scene: no interstitial over the loading"), 1);
 }
 
 TEST(EscapeMenu, TheLoadingOverlayRefusesASecondPressOfPlay) {

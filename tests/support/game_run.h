@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/content.h"
+#include "platform/core/screen.h"
 #include "platform/core/service.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
@@ -52,7 +53,7 @@ inline std::string scriptFile(const std::string& name) {
 
 // What a run plays: the script's text (empty: none), the first scene (empty: the build
 // list's first), keys written before it loads, the store (in memory when null), another
-// content, settings over the content's (a settings.json text), the frame rate.
+// content, settings over the content's (a settings.json text), the frame rate, the screen.
 struct Play {
     std::string script;
     std::vector<std::pair<std::string, int>> store = {};
@@ -61,6 +62,7 @@ struct Play {
     SceneSource* source = nullptr;
     std::string settings = {};
     double fps = 60;  // the fixed step is 1/fps s
+    Screen screen = {};  // the screen the UI sees (--screen)
 };
 
 struct GameRun {
@@ -84,6 +86,7 @@ struct GameRun {
         o.scriptText = play.script;
         o.scriptName = play.script.empty() ? "" : "script.json";
         o.store = std::move(play.store);
+        o.screen = play.screen;
         result = runHeadless(world, o);
     }
     bool ok() const { return result.status == RunStatus::Ok; }

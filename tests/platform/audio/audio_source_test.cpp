@@ -227,6 +227,38 @@ TEST(AudioSource, ASourceThatCannotPlaySaysWhyAndStaysSilent) {
     EXPECT_NE(t.find("Empty (AudioSource) Play: no clip; nothing plays"), std::string::npos) << t;
 }
 
+// A one-shot of no source: it plays on when the object that asked for it is switched
+// off (the player's cry), under the listener volume, traced with the path it was given.
+TEST(AudioOneShot, PlaysOnWithoutItsSourceUnderTheListenerVolume) {
+    AudioWorld w;
+    w.null->setCapture(true);
+    AudioClipRef cry = w.clip("sounds/Cry", constantClip(0.1, 0.5f));
+    AudioSource* src = nullptr;
+    w.scenes.add("S", [&](World& world, Scene& s) { src = world.createObject("Player", nullptr, &s)->addComponent<AudioSource>(); });
+    ASSERT_TRUE(w.load());
+    w.frames(1);
+    src->object().setActive(false);
+    w.audio->setVolume(0.5f);
+    EXPECT_TRUE(w.audio->playOneShot(cry, 0.8f, "Player"));
+    EXPECT_EQ(w.plays(), Plays{"1 sounds/Cry @Player"});
+    EXPECT_FLOAT_EQ(w.null->plays()[0].gain, 0.4f);
+    EXPECT_TRUE(w.null->plays()[0].oneShot);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.lastFrameLeft().front(), 0.5f * 0.8f * 0.5f);
+    w.audio->setVolume(1);  // the listener turned up while it plays
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.lastFrameLeft().front(), 0.5f * 0.8f);
+    w.frames(4);  // 0.1 s: six frames, then silence
+    w.frames(1);
+    EXPECT_EQ(w.lastFrameLeft().front(), 0.0f);
+    EXPECT_NE(w.trace.lines().find("\"event\":\"sound\",\"clip\":\"sounds/Cry\",\"source\":\"Player\""), std::string::npos);
+
+    // Nothing to play: a line, no sound.
+    EXPECT_FALSE(w.audio->playOneShot(AudioClipRef(), 1, "Player"));
+    EXPECT_EQ(w.plays().size(), 1u);
+    EXPECT_NE(w.trace.lines().find("Player (Audio) playOneShot: no clip; nothing plays"), std::string::npos);
+}
+
 TEST(AudioSource, ScriptsReadPlayingAndTheClip) {
     AudioWorld w;
     AudioClipRef tone = w.clip("sounds/Tone", constantClip(0.1));

@@ -89,6 +89,20 @@ public:
 };
 PH_COMPONENT(CcDirector, PH_CHECK(checkContent));
 
+// Rings the lamp of the object tagged "bell" when the game runs: the file must tag one.
+class CcBellPush : public Component {
+public:
+    void checkContent(ClassCheck& check) const {
+        std::string seen;
+        for (const PlacedObject& o : check.objectsTagged("bell")) {
+            if (o.findComponent(*Registry::get().findClass("CcLamp")) >= 0) return;
+            seen += " " + o.path() + (o.activeSelf() ? "" : " (inactive)");
+        }
+        check.fail("no object tagged \"bell\" has a CcLamp; tagged:" + (seen.empty() ? std::string(" none") : seen));
+    }
+};
+PH_COMPONENT(CcBellPush, PH_CHECK(checkContent));
+
 // 1-based line of the "/*!*/" marker.
 int markedLine(const std::string& text) {
     size_t at = text.find("/*!*/");
@@ -137,6 +151,12 @@ const FailCase kFails[] = {
         { "name": "Stage", "components": [ { "type": "CcDirector" } ] },
         { "name": "Other", "components": [ /*!*/ { "type": "CcDirector" } ] } ] })",
      "Other", "CcDirector: a scene has one CcDirector; the first is on \"Stage\""},
+    {"objects found by their tag, inactive ones too, the tag exact", R"({ "objects": [
+        { "name": "Porch", "children": [ { "name": "Button", "tag": "bell", "active": false } ] },
+        { "name": "Lamp", "tag": "Bell", "components": [ { "type": "CcLamp" } ] },
+        { "name": "Hall", "tag": "bell" },
+        { "name": "P", "components": [ /*!*/ { "type": "CcBellPush" } ] } ] })",
+     "P", "CcBellPush: no object tagged \"bell\" has a CcLamp; tagged: Porch/Button (inactive) Hall"},
     {"a throwing check is one error and nothing more", R"({ "objects": [
         { "name": "S", "components": [ /*!*/ { "type": "CcSwitch", "thrower": "yes" } ] } ] })",
      "S", "CcSwitch: the content check stopped by an exception: a bad day"},

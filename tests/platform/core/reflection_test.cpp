@@ -1,6 +1,7 @@
 // Fields and operations by name, and their values as scene files and scripts see them.
 #include <gtest/gtest.h>
 
+#include "platform/core/ray.h"
 #include "platform/core/value_io.h"
 #include "platform/core/world.h"
 
@@ -198,6 +199,30 @@ TEST_F(ReflectionValues, AnOperationForEventsOnlyIsFoundByEventsAloneNotByNameCa
     world.setLogToStderr(false);
     subject->invoke("jump", 0);
     EXPECT_FALSE(subject->isInvoking("jump")) << "a delayed call of it is refused with a log line";
+}
+
+}  // namespace
+
+namespace {
+
+// A ray is a record of the core: a component may keep one as a field (an aim).
+TEST(Reflection, ARayIsARecordOfOriginAndDirection) {
+    Registry::get().classes();  // records get their members once the registry is complete
+    const TypeDesc* t = typeOf<Ray>();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->kind, Kind::Record);
+    std::vector<std::string> names;
+    for (const FieldInfo& f : t->fields) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"origin", "direction"}));
+    Ray r;
+    JsonValue v;
+    JsonError e;
+    ASSERT_TRUE(parseJson(R"({"origin": [0, 1.5, 0], "direction": [0, 0, 1]})", v, e)) << e.message;
+    std::string error;
+    ValueContext ctx;
+    EXPECT_TRUE(writeValue(*t, &r, v, ctx, error)) << error;
+    EXPECT_EQ(r.origin, (Vec3{0, 1.5f, 0}));
+    EXPECT_EQ(r.direction, (Vec3{0, 0, 1}));
 }
 
 }  // namespace

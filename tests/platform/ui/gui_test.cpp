@@ -25,6 +25,15 @@ public:
 };
 PH_COMPONENT(GuiDrawer, PH_FIELD(texture), PH_FIELD(at), PH_FIELD(size), PH_FIELD(every));
 
+// Keeps where it draws as a rectangle field, as the reticle does.
+class GuiRectDrawer : public Component {
+public:
+    TextureRef texture;
+    Rect where;
+    void onGui() override { world().service<Ui>()->gui().drawTexture(where, texture); }
+};
+PH_COMPONENT(GuiRectDrawer, PH_FIELD(texture), PH_FIELD(where));
+
 TEST(UiGui, DrawsOfAFrameAreCollectedInCallOrderAndDroppedNextFrame) {
     UiWorld w(R"({ "objects": [
       { "name": "Reticle", "components": [ { "type": "GuiDrawer", "texture": "builtin/Reticle", "at": [944, 524],
@@ -45,6 +54,25 @@ TEST(UiGui, DrawsOfAFrameAreCollectedInCallOrderAndDroppedNextFrame) {
     w.at("Reticle").setActive(false);
     w.frames(1);
     EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+// A rectangle is a record: scene files write it, scripts read and write its parts.
+TEST(UiGui, ARectangleFieldIsWrittenByTheSceneAndReadByScripts) {
+    UiWorld w(R"({ "objects": [ { "name": "Reticle", "components": [ { "type": "GuiRectDrawer",
+        "texture": "builtin/Reticle", "where": { "x": 944, "y": 524, "width": 32, "height": 32 } } ] } ] })");
+    w.frames(1);
+    ASSERT_EQ(w.ui->gui().draws().size(), 1u);
+    EXPECT_EQ(w.ui->gui().draws()[0].rect, (Rect{944, 524, 32, 32}));
+    Expr e;
+    std::string error;
+    ASSERT_TRUE(Expr::parse("GuiRectDrawer.where.width", e, error)) << error;
+    JsonValue v;
+    ASSERT_TRUE(e.read(w.world, v, error)) << error;
+    EXPECT_EQ(v.asNumber(), 32);
+    ASSERT_TRUE(Expr::parse("GuiRectDrawer.where.x", e, error)) << error;
+    ASSERT_TRUE(e.write(w.world, JsonValue::number(10), {}, error)) << error;
+    w.frames(1);
+    EXPECT_EQ(w.ui->gui().draws()[0].rect, (Rect{10, 524, 32, 32}));
 }
 
 TEST(UiGui, ScreenAndTextureSizesPlaceTheReticle) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/ads/ads.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -356,8 +358,24 @@ TEST(InputMapper, TheMouseLooksOnlyWhileThePlayerTakesInputAtTimeScaleOne) {
     w.world.setTimeScale(0);  // a pause panel: the cursor is free
     EXPECT_FALSE(playerLooksWithMouse(w.world));
     w.world.setTimeScale(1);
-    w.world.find("Controls")->setActive(false);  // the controls switched off
+    Object* controls = w.world.find("Controls");
+    controls->setActive(false);  // the controls switched off
     EXPECT_FALSE(playerLooksWithMouse(w.world));
+    controls->setActive(true);
+    EXPECT_TRUE(playerLooksWithMouse(w.world));
+    // An ad on the screen, with the game running under it: the cursor is free to close it.
+    Ads& ads = *w.world.service<Ads>();
+    auto ad = ads.sdk().createInterstitial("test-unit");
+    ad->loadAd(AdRequest::Builder().build());
+    for (int k = 0; k < 60 && !ad->isLoaded(); ++k) w.frame();
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    w.frame();
+    ASSERT_TRUE(ads.showing());
+    EXPECT_FALSE(playerLooksWithMouse(w.world));
+    std::string why;
+    ASSERT_TRUE(ads.view(AdViewerChoice::Close, why)) << why;
+    EXPECT_TRUE(playerLooksWithMouse(w.world));
     MapperWorld none;  // no player at all
     EXPECT_FALSE(playerLooksWithMouse(none.world));
 }
