@@ -1,5 +1,7 @@
 #include "escape/game_manager.h"
 
+#include <cstdint>
+
 #include "chase/enemy_controller.h"
 #include "escape/component_of.h"
 #include "escape/ui_manager.h"

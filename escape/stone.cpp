@@ -1,5 +1,7 @@
 #include "escape/stone.h"
 
+#include <cstdint>
+
 #include "chase/enemy_controller.h"
 #include "escape/game_manager.h"
 #include "escape/ui_manager.h"
@@ -11,7 +13,7 @@ void stone::start() {
     if (auto* body = object().getComponent<ph::RigidBody>())
         body->addRelativeForce({0, 0, kLaunchImpulse}, ph::ForceMode::Impulse);
     if (missing_.check(bool(GameManager::instance), *this, "GameManager.instance")) {
-        GameManager::instance->Stone -= GameManager::instance->Stone > INT32_MIN;
+        GameManager::instance->Stone -= GameManager::instance->Stone > INT32_MIN;  // held at the counter's end
         GameManager::instance->StoneCount();
     }
     if (missing_.check(bool(UIManager::instance), *this, "UIManager.instance")) UIManager::instance->StoneImagesUpdate();

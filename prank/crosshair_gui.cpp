@@ -1,6 +1,5 @@
 #include "prank/crosshair_gui.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "levelflow/saved_keys.h"
@@ -132,8 +131,9 @@ void CrosshairGUI::update() {
     if (playerCam.get() != cam) playerCam = cam;
     auto* physics = world().service<ph::Physics>();
     if (!cam || !physics) {
-        warnOnce(cam ? "physics" : "MainCamera", "look-at",
-                 cam ? "no physics service: nothing is looked at" : "no main camera: nothing is looked at");
+        if (!cam)
+            warnOnce("a main camera", "look-at", "(an enabled Camera tagged \"MainCamera\") is missing: nothing is looked at");
+        else warnOnce("the physics service", "look-at", "is missing: nothing is looked at");
         return;
     }
     ph::RayHit hit;
@@ -204,31 +204,25 @@ void CrosshairGUI::lookMainDoor(int) {
 }
 
 void CrosshairGUI::lookBathroomDoor(int row) {
-    useReticleOn();
-    if (world().getInt(saved::bathroomdoorunlock) == 1) {
-        BathroomDoorAnim = true;
-    } else {
-        showHint(ScrewDriverTextBox, "ScrewDriverTextBox", row);
-        play(PopUpSFX, lookRowName(row), "PopUpSFX");
-    }
+    lookLocked(row, saved::bathroomdoorunlock, BathroomDoorAnim, ScrewDriverTextBox, "ScrewDriverTextBox");
 }
 
 void CrosshairGUI::lookBathroomBlind(int row) {
-    useReticleOn();
-    if (world().getInt(saved::lighter) == 1) {
-        ThrowLighter = true;
-    } else {
-        showHint(FindLighterTextBox, "FindLighterTextBox", row);
-        play(PopUpSFX, lookRowName(row), "PopUpSFX");
-    }
+    lookLocked(row, saved::lighter, ThrowLighter, FindLighterTextBox, "FindLighterTextBox");
 }
 
 void CrosshairGUI::lookLaptop(int row) {
+    lookLocked(row, saved::Hammer, SmashHammer, LaptopCrashTextBox, "LaptopCrashTextBox");
+}
+
+// Once the item's saved key reads 1 the target is open (for good: the key stays 1 in
+// later plays); until then its hint, popping in every frame of the look.
+void CrosshairGUI::lookLocked(int row, const char* key, bool& open, const ph::ObjectRef& hint, const char* hintField) {
     useReticleOn();
-    if (world().getInt(saved::Hammer) == 1) {
-        SmashHammer = true;
+    if (world().getInt(key) == 1) {
+        open = true;
     } else {
-        showHint(LaptopCrashTextBox, "LaptopCrashTextBox", row);
+        showHint(hint, hintField, row);
         play(PopUpSFX, lookRowName(row), "PopUpSFX");
     }
 }
@@ -271,17 +265,23 @@ const std::vector<const char*> kLevelFields[15] = {
     {"UnlockMainDoorTextBox", "KeyToFind", "PlayerHandKey"},
     {"LaptopCrashTextBox", "TeacherCryLawn", "DrawHammer", "PlayerHammer", "TeacherWalkingInLawn", "LaptopShock"},
     {"MobileDrawer", "MobilePlayer", "ThrowPointTextBox", "ThrowPoint", "teacherWalkingInCoridor", "SceneLevel5"},
-    {"MouseTrapKitchen", "MouseTrapFP", "MouseTrapTable", "MouseTraponTableDetector", "PlayerOutForScene4", "Scene4", "Scene3"},
-    {"ScrewDriverTextBox", "FindLighterTextBox", "ScrewDriverTable", "ScrewDriverPlayer", "LighterKitchen", "LighterPlayer", "Fire", "TeacherCry"},
+    {"MouseTrapKitchen", "MouseTrapFP", "MouseTrapTable", "MouseTraponTableDetector", "PlayerOutForScene4",
+     "Scene4", "Scene3"},
+    {"ScrewDriverTextBox", "FindLighterTextBox", "ScrewDriverTable", "ScrewDriverPlayer", "LighterKitchen",
+     "LighterPlayer", "Fire", "TeacherCry"},
     {"ShelveBook", "PlayerBook", "HomeOutPoint", "Level6Scene", "TeacherWalkingLibrary"},
-    {"ShelveScissor", "PlayerScissor", "RoomCupboards", "CutDressTextBox", "RealDress", "CutDress", "Level7Scene", "TeacherWalkingCoridorLevel7"},
+    {"ShelveScissor", "PlayerScissor", "RoomCupboards", "CutDressTextBox", "RealDress", "CutDress", "Level7Scene",
+     "TeacherWalkingCoridorLevel7"},
     {"DoorBell", "CutSceneLevel8", "TeacherWalkingLevel8"},
     {"TeacherWalkingLevel9", "SceneLevel9"},
     {"LawnStick", "PlayerStick", "Broken", "BreakTVObject"},
     {"RoomNeedle", "PlayerNeedle", "SofaNeedle", "SofaPinPointSFX", "TeacherWalkingLevel11", "LevelScene11"},
-    {"SteamBathGasTextBox", "TableGas", "PlayerGas", "WhiteSmoke", "GreenSmoke", "TeacherBathTab", "TeacherScene12"},
-    {"TableBomb", "PlayerBomb", "KitchenPlantPointSFX", "KitchenBomb", "UpperKitchenPan", "PlayerHandPan", "LowerKitchenPan", "BombTextBox", "UpperKitchenPanTextBox", "TeacherWalkingCoridorLevel13", "Level13Scene"},
-    {"SawInTehRoom", "PlayerHandSaw", "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox", "TeacherWalkingLevel14", "Level14Scene"},
+    {"SteamBathGasTextBox", "TableGas", "PlayerGas", "WhiteSmoke", "GreenSmoke", "TeacherBathTab",
+     "TeacherScene12"},
+    {"TableBomb", "PlayerBomb", "KitchenPlantPointSFX", "KitchenBomb", "UpperKitchenPan", "PlayerHandPan",
+     "LowerKitchenPan", "BombTextBox", "UpperKitchenPanTextBox", "TeacherWalkingCoridorLevel13", "Level13Scene"},
+    {"SawInTehRoom", "PlayerHandSaw", "ChairCuttingPoint", "ChairCuttingSaw", "SawTextBox",
+     "TeacherWalkingLevel14", "Level14Scene"},
     {"RoomCash", "PlayerCash", "CashOutPoint", "CashTextBox"},
 };
 
@@ -312,7 +312,8 @@ void CrosshairGUI::checkContent(ph::ClassCheck& check) const {
     for (const char* f : {"DoorSFX", "PopUpSFX", "PickupSFX", "SmashLaptopSFX", "CryTeacherSFX"})
         if (!check.written(f)) check.fail(f, "is required: the pranks play it");
     if (!check.target("Player")) check.fail("Player", "is required: the player the cut-scenes switch off");
-    if (!check.target("PlayerControls")) check.fail("PlayerControls", "is required: the controls switched off with the player");
+    if (!check.target("PlayerControls"))
+        check.fail("PlayerControls", "is required: the controls switched off with the player");
     if (!(RayLength >= 0)) check.fail("RayLength", "must be 0 m or more, got " + ph::shortNumber(RayLength));
     const ph::ClassInfo* audioSource = ph::Registry::get().findClass("AudioSource");
     if (audioSource && check.object().findComponent(*audioSource) < 0)
@@ -356,9 +357,47 @@ void CrosshairGUI::checkContent(ph::ClassCheck& check) const {
     }
 }
 
-PH_COMPONENT(CrosshairGUI, PH_FIELD(m_crosshairTexture), PH_FIELD(m_useTexture), PH_FIELD(RayLength), PH_FIELD(m_DefaultReticle), PH_FIELD(m_UseReticle), PH_FIELD(m_ShowCursor), PH_FIELD(m_bIsCrosshairVisible), PH_FIELD(m_crosshairRect), PH_FIELD(playerAim), PH_FIELD(playerCam), PH_FIELD(AS), PH_FIELD(DoorSFX), PH_FIELD(PopUpSFX), PH_FIELD(PickupSFX), PH_FIELD(SmashLaptopSFX), PH_FIELD(CryTeacherSFX), PH_FIELD(Player), PH_FIELD(PlayerControls), PH_FIELD(MainDoorText), PH_FIELD(PickKey), PH_FIELD(PlayerKey), PH_FIELD(MainDoorAnim), PH_FIELD(OnlyMainDoor), PH_FIELD(UnlockMainDoorTextBox), PH_FIELD(KeyToFind), PH_FIELD(PlayerHandKey), PH_FIELD(HammerDraw), PH_FIELD(Hammer), PH_FIELD(SmashHammer), PH_FIELD(LaptopCrashTextBox), PH_FIELD(TeacherCryLawn), PH_FIELD(DrawHammer), PH_FIELD(PlayerHammer), PH_FIELD(TeacherWalkingInLawn), PH_FIELD(LaptopShock), PH_FIELD(Drawer), PH_FIELD(Mobile), PH_FIELD(ThrowMobile), PH_FIELD(MobileDrawer), PH_FIELD(MobilePlayer), PH_FIELD(ThrowPointTextBox), PH_FIELD(ThrowPoint), PH_FIELD(teacherWalkingInCoridor), PH_FIELD(SceneLevel5), PH_FIELD(InnerDoorAnim), PH_FIELD(MouseTrap), PH_FIELD(MouseTrapOnTable), PH_FIELD(Newspaper), PH_FIELD(MouseTrapKitchen), PH_FIELD(MouseTrapFP), PH_FIELD(MouseTrapTable), PH_FIELD(MouseTraponTableDetector), PH_FIELD(PlayerOutForScene4), PH_FIELD(Scene4), PH_FIELD(Scene3), PH_FIELD(TercDoorAnim), PH_FIELD(ScrewDriver), PH_FIELD(BathroomDoorAnim), PH_FIELD(Lighter), PH_FIELD(ThrowLighter), PH_FIELD(ScrewDriverTextBox), PH_FIELD(FindLighterTextBox), PH_FIELD(ScrewDriverTable), PH_FIELD(ScrewDriverPlayer), PH_FIELD(LighterKitchen), PH_FIELD(LighterPlayer), PH_FIELD(Fire), PH_FIELD(TeacherCry), PH_FIELD(Book), PH_FIELD(ShelveBook), PH_FIELD(PlayerBook), PH_FIELD(HomeOutPoint), PH_FIELD(Level6Scene), PH_FIELD(TeacherWalkingLibrary), PH_FIELD(Scissor), PH_FIELD(CupboardDoor), PH_FIELD(Dress), PH_FIELD(ShelveScissor), PH_FIELD(PlayerScissor), PH_FIELD(RoomCupboards), PH_FIELD(CutDressTextBox), PH_FIELD(RealDress), PH_FIELD(CutDress), PH_FIELD(Level7Scene), PH_FIELD(TeacherWalkingCoridorLevel7), PH_FIELD(Bell), PH_FIELD(DoorBell), PH_FIELD(CutSceneLevel8), PH_FIELD(TeacherWalkingLevel8), PH_FIELD(Pizza), PH_FIELD(TeacherWalkingLevel9), PH_FIELD(SceneLevel9), PH_FIELD(Stick), PH_FIELD(BreakTV), PH_FIELD(LawnStick), PH_FIELD(PlayerStick), PH_FIELD(Broken), PH_FIELD(BreakTVObject), PH_FIELD(Needle), PH_FIELD(SofaPinPoint), PH_FIELD(RoomNeedle), PH_FIELD(PlayerNeedle), PH_FIELD(SofaNeedle), PH_FIELD(SofaPinPointSFX), PH_FIELD(TeacherWalkingLevel11), PH_FIELD(LevelScene11), PH_FIELD(Gas), PH_FIELD(PlayerGasAnim), PH_FIELD(SteamBathGasTextBox), PH_FIELD(TableGas), PH_FIELD(PlayerGas), PH_FIELD(WhiteSmoke), PH_FIELD(GreenSmoke), PH_FIELD(TeacherBathTab), PH_FIELD(TeacherScene12), PH_FIELD(Bomb), PH_FIELD(KitchenPlantPoint), PH_FIELD(KitchenPan), PH_FIELD(PanPoint), PH_FIELD(TableBomb), PH_FIELD(PlayerBomb), PH_FIELD(KitchenPlantPointSFX), PH_FIELD(KitchenBomb), PH_FIELD(UpperKitchenPan), PH_FIELD(PlayerHandPan), PH_FIELD(LowerKitchenPan), PH_FIELD(BombTextBox), PH_FIELD(UpperKitchenPanTextBox), PH_FIELD(TeacherWalkingCoridorLevel13), PH_FIELD(Level13Scene), PH_FIELD(RoomSaw), PH_FIELD(ChairCut), PH_FIELD(SawInTehRoom), PH_FIELD(PlayerHandSaw), PH_FIELD(ChairCuttingPoint), PH_FIELD(ChairCuttingSaw), PH_FIELD(SawTextBox), PH_FIELD(TeacherWalkingLevel14), PH_FIELD(Level14Scene), PH_FIELD(Cash), PH_FIELD(RoomCash), PH_FIELD(PlayerCash), PH_FIELD(CashOutPoint), PH_FIELD(CashTextBox), PH_FIELD(Door1), PH_FIELD(Door2), PH_FIELD(Door3), PH_FIELD(Door4), PH_FIELD(Door5), PH_FIELD(Door6), PH_FIELD(Door7), PH_FIELD(Door8), PH_FIELD(Door9), PH_FIELD(Door10), PH_FIELD(Door11),
-             PH_OP(PickUp), PH_OP(PerformAction), PH_OP(DoorAnimOff), PH_OP(CryTeacherBathroom),
-             PH_OP(CryTeacherLawn), PH_OP(ThrowPointTextBoxwait), PH_OP(PlayerMobilewait), PH_OP(CutDressTextBoxWait),
-             PH_OP(Level7Scenewait), PH_OP(SceneLevel8), PH_OP(SceneLevel9wait), PH_OP(SceneLevel11),
-             PH_OP(PlayerGasOFF), PH_OP(BombPickTextBox), PH_OP(SceneLevel13), PH_OP(SawTextBoxWait),
-             PH_OP(ChairCuttingSawWait), PH_OP(CashTextBoxOff), PH_OP(OnComplete), PH_CHECK(checkContent));
+PH_COMPONENT(CrosshairGUI, PH_FIELD(m_crosshairTexture), PH_FIELD(m_useTexture), PH_FIELD(RayLength),
+             PH_FIELD(m_DefaultReticle), PH_FIELD(m_UseReticle), PH_FIELD(m_ShowCursor),
+             PH_FIELD(m_bIsCrosshairVisible), PH_FIELD(m_crosshairRect), PH_FIELD(playerAim), PH_FIELD(playerCam),
+             PH_FIELD(AS), PH_FIELD(DoorSFX), PH_FIELD(PopUpSFX), PH_FIELD(PickupSFX), PH_FIELD(SmashLaptopSFX),
+             PH_FIELD(CryTeacherSFX), PH_FIELD(Player), PH_FIELD(PlayerControls), PH_FIELD(MainDoorText),
+             PH_FIELD(PickKey), PH_FIELD(PlayerKey), PH_FIELD(MainDoorAnim), PH_FIELD(OnlyMainDoor),
+             PH_FIELD(UnlockMainDoorTextBox), PH_FIELD(KeyToFind), PH_FIELD(PlayerHandKey), PH_FIELD(HammerDraw),
+             PH_FIELD(Hammer), PH_FIELD(SmashHammer), PH_FIELD(LaptopCrashTextBox), PH_FIELD(TeacherCryLawn),
+             PH_FIELD(DrawHammer), PH_FIELD(PlayerHammer), PH_FIELD(TeacherWalkingInLawn), PH_FIELD(LaptopShock),
+             PH_FIELD(Drawer), PH_FIELD(Mobile), PH_FIELD(ThrowMobile), PH_FIELD(MobileDrawer),
+             PH_FIELD(MobilePlayer), PH_FIELD(ThrowPointTextBox), PH_FIELD(ThrowPoint),
+             PH_FIELD(teacherWalkingInCoridor), PH_FIELD(SceneLevel5), PH_FIELD(InnerDoorAnim), PH_FIELD(MouseTrap),
+             PH_FIELD(MouseTrapOnTable), PH_FIELD(Newspaper), PH_FIELD(MouseTrapKitchen), PH_FIELD(MouseTrapFP),
+             PH_FIELD(MouseTrapTable), PH_FIELD(MouseTraponTableDetector), PH_FIELD(PlayerOutForScene4),
+             PH_FIELD(Scene4), PH_FIELD(Scene3), PH_FIELD(TercDoorAnim), PH_FIELD(ScrewDriver),
+             PH_FIELD(BathroomDoorAnim), PH_FIELD(Lighter), PH_FIELD(ThrowLighter), PH_FIELD(ScrewDriverTextBox),
+             PH_FIELD(FindLighterTextBox), PH_FIELD(ScrewDriverTable), PH_FIELD(ScrewDriverPlayer),
+             PH_FIELD(LighterKitchen), PH_FIELD(LighterPlayer), PH_FIELD(Fire), PH_FIELD(TeacherCry), PH_FIELD(Book),
+             PH_FIELD(ShelveBook), PH_FIELD(PlayerBook), PH_FIELD(HomeOutPoint), PH_FIELD(Level6Scene),
+             PH_FIELD(TeacherWalkingLibrary), PH_FIELD(Scissor), PH_FIELD(CupboardDoor), PH_FIELD(Dress),
+             PH_FIELD(ShelveScissor), PH_FIELD(PlayerScissor), PH_FIELD(RoomCupboards), PH_FIELD(CutDressTextBox),
+             PH_FIELD(RealDress), PH_FIELD(CutDress), PH_FIELD(Level7Scene), PH_FIELD(TeacherWalkingCoridorLevel7),
+             PH_FIELD(Bell), PH_FIELD(DoorBell), PH_FIELD(CutSceneLevel8), PH_FIELD(TeacherWalkingLevel8),
+             PH_FIELD(Pizza), PH_FIELD(TeacherWalkingLevel9), PH_FIELD(SceneLevel9), PH_FIELD(Stick),
+             PH_FIELD(BreakTV), PH_FIELD(LawnStick), PH_FIELD(PlayerStick), PH_FIELD(Broken), PH_FIELD(BreakTVObject),
+             PH_FIELD(Needle), PH_FIELD(SofaPinPoint), PH_FIELD(RoomNeedle), PH_FIELD(PlayerNeedle),
+             PH_FIELD(SofaNeedle), PH_FIELD(SofaPinPointSFX), PH_FIELD(TeacherWalkingLevel11), PH_FIELD(LevelScene11),
+             PH_FIELD(Gas), PH_FIELD(PlayerGasAnim), PH_FIELD(SteamBathGasTextBox), PH_FIELD(TableGas),
+             PH_FIELD(PlayerGas), PH_FIELD(WhiteSmoke), PH_FIELD(GreenSmoke), PH_FIELD(TeacherBathTab),
+             PH_FIELD(TeacherScene12), PH_FIELD(Bomb), PH_FIELD(KitchenPlantPoint), PH_FIELD(KitchenPan),
+             PH_FIELD(PanPoint), PH_FIELD(TableBomb), PH_FIELD(PlayerBomb), PH_FIELD(KitchenPlantPointSFX),
+             PH_FIELD(KitchenBomb), PH_FIELD(UpperKitchenPan), PH_FIELD(PlayerHandPan), PH_FIELD(LowerKitchenPan),
+             PH_FIELD(BombTextBox), PH_FIELD(UpperKitchenPanTextBox), PH_FIELD(TeacherWalkingCoridorLevel13),
+             PH_FIELD(Level13Scene), PH_FIELD(RoomSaw), PH_FIELD(ChairCut), PH_FIELD(SawInTehRoom),
+             PH_FIELD(PlayerHandSaw), PH_FIELD(ChairCuttingPoint), PH_FIELD(ChairCuttingSaw), PH_FIELD(SawTextBox),
+             PH_FIELD(TeacherWalkingLevel14), PH_FIELD(Level14Scene), PH_FIELD(Cash), PH_FIELD(RoomCash),
+             PH_FIELD(PlayerCash), PH_FIELD(CashOutPoint), PH_FIELD(CashTextBox), PH_FIELD(Door1), PH_FIELD(Door2),
+             PH_FIELD(Door3), PH_FIELD(Door4), PH_FIELD(Door5), PH_FIELD(Door6), PH_FIELD(Door7), PH_FIELD(Door8),
+             PH_FIELD(Door9), PH_FIELD(Door10), PH_FIELD(Door11), PH_OP(PickUp), PH_OP(PerformAction),
+             PH_OP(DoorAnimOff), PH_OP(CryTeacherBathroom), PH_OP(CryTeacherLawn), PH_OP(ThrowPointTextBoxwait),
+             PH_OP(PlayerMobilewait), PH_OP(CutDressTextBoxWait), PH_OP(Level7Scenewait), PH_OP(SceneLevel8),
+             PH_OP(SceneLevel9wait), PH_OP(SceneLevel11), PH_OP(PlayerGasOFF), PH_OP(BombPickTextBox),
+             PH_OP(SceneLevel13), PH_OP(SawTextBoxWait), PH_OP(ChairCuttingSawWait), PH_OP(CashTextBoxOff),
+             PH_OP(OnComplete), PH_CHECK(checkContent));

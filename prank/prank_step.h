@@ -46,7 +46,9 @@ struct PrankRow {
 #define PRANK_OFF(F) PrankStep{PrankStep::Kind::Off, #F, &CrosshairGUI::F}
 #define PRANK_RAISE(F) PrankStep{PrankStep::Kind::Raise, #F, nullptr, nullptr, &CrosshairGUI::F}
 
-inline PrankStep prankKey(const char* key, int value) { return {PrankStep::Kind::Key, key, nullptr, nullptr, nullptr, value}; }
+inline PrankStep prankKey(const char* key, int value) {
+    return {PrankStep::Kind::Key, key, nullptr, nullptr, nullptr, value};
+}
 inline PrankStep prankAnimate(const char* tag) { return {PrankStep::Kind::Animate, tag}; }
 inline PrankStep prankCollider(const char* tag) { return {PrankStep::Kind::Collider, tag}; }
 inline PrankStep prankOpenDoor(const char* tag) { return {PrankStep::Kind::OpenDoor, tag}; }

@@ -201,6 +201,24 @@ void collectActive(Object& o, std::vector<Object*>& out, bool (*pred)(const Obje
 }
 }  // namespace
 
+// One of the world's kept lists, empty, for the time of one activation or deactivation.
+struct World::SwitchList {
+    explicit SwitchList(World& w) : world(w) {
+        if (world.switchDepth_ == world.switchLists_.size())
+            world.switchLists_.push_back(std::make_unique<std::vector<Object*>>());
+        objects = world.switchLists_[world.switchDepth_++].get();
+        objects->clear();
+    }
+    ~SwitchList() {
+        objects->clear();
+        --world.switchDepth_;
+    }
+    SwitchList(const SwitchList&) = delete;
+    SwitchList& operator=(const SwitchList&) = delete;
+    World& world;
+    std::vector<Object*>* objects;
+};
+
 void World::activate(Object& o) {
     Object* root = &o;
     activateTrees(&root, 1);
@@ -209,7 +227,8 @@ void World::activate(Object& o) {
 void World::activateTrees(Object* const* roots, size_t count) {
     // 1. The whole newly active part reads active before the first callback, so a wake
     //    finds the objects after it (by name or tag) and can start routines on them.
-    std::vector<Object*> part;
+    SwitchList list(*this);
+    std::vector<Object*>& part = *list.objects;
     for (size_t i = 0; i < count; ++i)
         collectActive(*roots[i], part, [](const Object& x) { return x.activeSelf_ && !x.activeInHierarchy_ && !x.dead_; });
     for (Object* a : part) a->activeInHierarchy_ = true;
@@ -232,7 +251,8 @@ void World::activateTrees(Object* const* roots, size_t count) {
 }
 
 void World::deactivate(Object& o) {
-    std::vector<Object*> affected;
+    SwitchList list(*this);
+    std::vector<Object*>& affected = *list.objects;
     collectActive(o, affected, [](const Object& x) { return x.activeInHierarchy(); });
     // Everything reads as inactive before the first disable callback.
     for (Object* a : affected) a->activeInHierarchy_ = false;

@@ -331,6 +331,14 @@ private:
     std::vector<Component*> startQueue_, startBatch_;
     bool listsDirty_ = false;
 
+    // The objects one activation or deactivation affects, a list per nesting level (a
+    // wake or disable callback may switch other objects), kept so that switching an
+    // object allocates nothing once the lists have grown. Held by pointer: a deeper
+    // level's list added later must not move the ones in use.
+    struct SwitchList;
+    std::vector<std::unique_ptr<std::vector<Object*>>> switchLists_;
+    size_t switchDepth_ = 0;
+
     std::vector<Delayed> delayed_;   // binary heap on (due, seq)
     std::vector<Delayed> dueNow_, heldBack_;  // scratch, kept to avoid per-frame allocation
     std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order

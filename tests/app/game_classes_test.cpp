@@ -39,6 +39,25 @@ TEST(GameClasses, EveryFieldIsRegisteredInDeclarationOrder) {
         {"MuteBackgroundMusic", {"m_bgMusic"}},
         {"InitialPreferences", {}},
         {"TeacherMainMenu", {"anim"}},
+        {"TeacherController1", {"anim", "Scene1", "Scene2", "NewsPaperGround", "NewsPaperHand"}},
+        {"TeacherController2", {"anim", "FaceFrontCam", "BackAnimCam", "SideCam", "TableNewspaper", "HandNewspaper",
+                                "Scene2", "Scene3", "Player", "PlayerControls", "Frame"}},
+        {"TeacherController3", {"anim", "FaceFrontCam", "SideCam", "Player", "PlayerControls", "LevelFailTeacher"}},
+        {"TeacherController4", {"FaceFrontCam", "SideCam", "anim", "Scene4", "Scene5"}},
+        {"TeacherController5", {"FaceFrontCam", "SideCam", "anim", "TableNewsPaper", "TableNewsPaper1", "TableNewsPaper2"}},
+        {"TeacherControllerLevel1", {"anim", "LevelFailTeacher", "Player", "PlayerControls"}},
+        {"TeacherControllerLevel11", {"anim"}},
+        {"TeacherControllerLevel13", {"anim", "Explosion", "WalkingTeacher", "ReactionTeacher", "KitchenBomb",
+                                      "LowerKitchenPan", "BombSFX"}},
+        {"TeacherControllerLevel14", {"anim", "WalkingTeacher", "ReactionTeacher", "Chair", "BrokenChair"}},
+        {"TeacherControllerLevel2", {"anim"}},
+        {"TeacherControllerLevel3", {"anim", "Fire", "TeacherInTab"}},
+        {"TeacherControllerLevel4", {"anim"}},
+        {"TeacherControllerLevel5", {"anim"}},
+        {"TeacherControllerLevel6", {"anim"}},
+        {"TeacherControllerLevel8", {"anim", "FaceFrontCam", "SideCam", "MainDoorOFF"}},
+        {"LevelFailTeacher", {}},
+        {"DoorController", {"animator", "isOpen", "isEnemy", "isLocked"}},
         {"CrosshairGUI", {"m_crosshairTexture", "m_useTexture", "RayLength", "m_DefaultReticle", "m_UseReticle",
                           "m_ShowCursor", "m_bIsCrosshairVisible", "m_crosshairRect", "playerAim", "playerCam", "AS",
                           "DoorSFX", "PopUpSFX", "PickupSFX", "SmashLaptopSFX", "CryTeacherSFX", "Player",
@@ -137,6 +156,54 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
           "t.json:2: Volume: SpriteSwapper: needs an Image on its object: the image whose icon it swaps"}},
         {R"({ "objects": [ { "name": "Teacher", "components": [ { "type": "TeacherMainMenu" } ] } ] })",
          {"t.json:1: Teacher: TeacherMainMenu: needs a ClipPlayer on its object: the clips \"Walking\" and \"Salsa\" it plays"}},
+        // A prank teacher on a bare object: her clips, the body her volumes report, and
+        // every object her steps switch.
+        {R"({ "objects": [ { "name": "Teacher", "components": [ { "type": "TeacherController1" } ] } ] })",
+         {"t.json:1: Teacher: TeacherController1: needs a ClipPlayer on its object: the clips \"Walking\" and \"Picking Up\" she plays",
+          "t.json:1: Teacher: TeacherController1: needs a RigidBody on its object or above it (kinematic: her clips move her), so that contacts with the volumes \"newspaper\" and \"dooranim\" reach her",
+          "t.json:1: Teacher: TeacherController1: needs a collider on its object, so that contacts with the volumes \"newspaper\" and \"dooranim\" reach her",
+          "t.json:1: Teacher: TeacherController1.Scene1: is required: her reactions switch it",
+          "t.json:1: Teacher: TeacherController1.Scene2: is required: her reactions switch it",
+          "t.json:1: Teacher: TeacherController1.NewsPaperGround: is required: her reactions switch it",
+          "t.json:1: Teacher: TeacherController1.NewsPaperHand: is required: her reactions switch it"}},
+        // The cameras of the last outro stage are never switched, so may stay unset.
+        {R"({ "objects": [ { "name": "Body", "components": [ { "type": "RigidBody", "isKinematic": true } ], "children": [
+               { "name": "Teacher", "components": [ { "type": "ClipPlayer", "clips": [] }, { "type": "BoxCollider" },
+                   { "type": "TeacherController5", "TableNewsPaper": "Body" } ] } ] } ] })",
+         {"t.json:3: Body/Teacher: TeacherController5.TableNewsPaper1: is required: her reactions switch it",
+          "t.json:3: Body/Teacher: TeacherController5.TableNewsPaper2: is required: her reactions switch it"}},
+        // A walking teacher's caught-player teacher: an object carrying LevelFailTeacher,
+        // inactive in the file.
+        {R"({ "objects": [
+               { "name": "Caught", "components": [ { "type": "LevelFailTeacher" } ] },
+               { "name": "Spot", "tag": "caught" },
+               { "name": "Plain", "active": false },
+               { "name": "A", "components": [ { "type": "ClipPlayer", "clips": [] }, { "type": "RigidBody", "isKinematic": true },
+                   { "type": "CapsuleCollider" },
+                   { "type": "TeacherControllerLevel1", "LevelFailTeacher": "Caught", "Player": "Spot", "PlayerControls": "Spot" } ] },
+               { "name": "B", "components": [ { "type": "ClipPlayer", "clips": [] }, { "type": "RigidBody", "isKinematic": true },
+                   { "type": "CapsuleCollider" },
+                   { "type": "TeacherController3", "LevelFailTeacher": "Plain", "FaceFrontCam": "Spot", "SideCam": "Spot",
+                     "Player": "Spot", "PlayerControls": "Spot" } ] } ] })",
+         {"t.json:7: A: TeacherControllerLevel1.LevelFailTeacher: names Caught, which must be inactive in the file: once on, she fails the level 3 s later",
+          "t.json:10: B: TeacherController3.LevelFailTeacher: must name the object carrying LevelFailTeacher: the teacher shown when she catches the player"}},
+        // The caught-player teacher needs her spot.
+        {R"({ "objects": [ { "name": "Caught", "active": false, "components": [ { "type": "LevelFailTeacher" } ] },
+               { "name": "Spot", "tag": "caughtt" } ] })",
+         {"t.json:1: Caught: LevelFailTeacher: needs an object tagged \"caught\" in the scene: the spot she takes when she is switched on"}},
+        {R"({ "objects": [ { "name": "Kitchen", "components": [ { "type": "TeacherControllerLevel13" },
+               { "type": "TeacherControllerLevel2" }, { "type": "TeacherControllerLevel5" } ] } ] })",
+         {"t.json:1: Kitchen: TeacherControllerLevel13: needs a ClipPlayer on its object: the clip \"Walking\" she plays",
+          "t.json:1: Kitchen: TeacherControllerLevel13: needs a RigidBody on its object or above it (kinematic: her clips move her), so that contacts with the volume \"explode\" reach her",
+          "t.json:1: Kitchen: TeacherControllerLevel13: needs a collider on its object, so that contacts with the volume \"explode\" reach her",
+          "t.json:1: Kitchen: TeacherControllerLevel13.Explosion: is required: her reactions switch it",
+          "t.json:1: Kitchen: TeacherControllerLevel13.WalkingTeacher: is required: her reactions switch it",
+          "t.json:1: Kitchen: TeacherControllerLevel13.ReactionTeacher: is required: her reactions switch it",
+          "t.json:1: Kitchen: TeacherControllerLevel13.KitchenBomb: is required: her reactions switch it",
+          "t.json:1: Kitchen: TeacherControllerLevel13.LowerKitchenPan: is required: her reactions switch it",
+          "t.json:1: Kitchen: TeacherControllerLevel13.BombSFX: is required: her reactions switch it",
+          "t.json:2: Kitchen: TeacherControllerLevel2: needs a ClipPlayer on its object: the clip \"Laying\" she plays",
+          "t.json:2: Kitchen: TeacherControllerLevel5: needs a ClipPlayer on its object: the clips \"Walking\" and \"Cry\" she plays"}},
         {R"({ "objects": [ { "name": "Button", "components": [ { "type": "SettingButton" } ] } ] })",
          {"t.json:1: Button: SettingButton is abstract and cannot be placed; place one of its kinds: MusicButton, SoundButton"}},
         {R"({ "objects": [ { "name": "X", "components": [ { "type": "GamePlayUI",
@@ -231,4 +298,19 @@ TEST(GameClasses, MissingReferencesAndWrongCountsAreContentErrors) {
         EXPECT_FALSE(content.check(0, errors)) << c.scene;
         EXPECT_EQ(errors, c.errors) << joinedLines(errors);
     }
+}
+
+// Scenes write an escape object's kind by name; each name stands for its number.
+TEST(GameClasses, TheEscapeKindsAreNamedInTheirOrder) {
+    const ClassInfo* cls = Registry::get().findClass("InteractableObjects");
+    ASSERT_NE(cls, nullptr);
+    const TypeDesc* kinds = cls->field("objectType")->type;
+    ASSERT_EQ(kinds->kind, Kind::Enum);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Door", 0},        {"FlashLight", 1},  {"Battery", 2},    {"FirstDoor", 3},  {"Plunger", 4},
+        {"Toilet", 5},      {"SilverKey", 6},   {"SilverLock", 7}, {"GoldenKey", 8},  {"GoldenLock", 9},
+        {"ScrollPaper", 10}, {"SpellDoor", 11}, {"Gear", 12},      {"Boltcutter", 13}, {"Axe", 14},
+        {"ElectricBox", 15}, {"Plank", 16},     {"GearBox", 17},   {"Card", 18},      {"CodePanel", 19},
+        {"SlingShot", 20},  {"Stone", 21}};
+    EXPECT_EQ(kinds->enumerators, expected);
 }

@@ -211,7 +211,9 @@ TEST(Reticle, PlacedOnceAtWakeAndDrawnDefaultThenUse) {
         EXPECT_EQ(run.world.findWithTag("Player")->getComponent<CrosshairGUI>()->m_crosshairRect, r) << c.what;
     }
     // No resize moves it; the shipped 64 x 64 use reticle draws into the default's 32 x 32.
-    GameRun run = playRooms(1, R"({"aim": "tag:hammer"}, {"frames": 2},)" "\n");
+    GameRun run = playRooms(1, R"({"aim": "tag:hammer"}, {"frames": 2},)" "\n" +
+                                   expect("CrosshairGUI.m_crosshairRect.x", "944") +  // scripts read its parts
+                                   expect("CrosshairGUI.m_crosshairRect.width", "32"));
     ASSERT_TRUE(run.ok()) << run.why();
     EXPECT_EQ(draws(run), (Draws{{"builtin/UseReticle", {944, 524, 32, 32}}}));
 }

@@ -200,3 +200,19 @@ TEST(PrankPresses, LevelThreeHandsOverToItsOutro) {
     EXPECT_EQ(count(run, "sound", "clip", "sounds/Pickup"), 3);
     EXPECT_EQ(count(run, "state", "path", L + "Newspaper"), 1);
 }
+
+// Missing content never stops the frame: no main camera is one line and no look; no
+// level controller is one line, and the completion's other steps still run.
+TEST(PrankPresses, NoMainCameraOrNoLevelControllerIsOneLine) {
+    CrosshairGUI::MainDoorText = true;
+    GameRun run = playRooms(1, aim("hammer") + R"({"set": "Camera.enabled", "value": false},)" "\n" + frames(3) +
+                                   expect("CrosshairGUI.Hammer", "true") + R"({"set": "GamePlayUI.Instance", "value": null},
+        {"call": "CrosshairGUI.OnComplete"}, {"call": "CrosshairGUI.OnComplete"},)" "\n" +
+                                   is("Player", false) + is("Canvas/PlayerControls", false) + expect("store.maindoorunlock", "2") +
+                                   expect("time.scale", "1") + is("Canvas/CompletePanel", false));
+    EXPECT_TRUE(run.ok()) << run.why();
+    EXPECT_EQ(logsWith(run, "Player (CrosshairGUI) look-at: a main camera (an enabled Camera tagged \"MainCamera\") is missing: "
+                            "nothing is looked at"),
+              1);
+    EXPECT_EQ(logsWith(run, "Player (CrosshairGUI) OnComplete: GamePlayUI.Instance is none: no level controller to complete"), 1);
+}

@@ -287,6 +287,49 @@ TEST_F(Lifecycle, ObjectsMovedOrDestroyedByAWakeDoNotHideTheirNeighbours) {
     EXPECT_EQ(only("First").size(), 4u);  // wake, enable, disable, destroy
 }
 
+// Switches another object on or off from inside a switch's callbacks.
+class LcSwitcher : public Component {
+public:
+    ObjectRef onAtDisable, offAtWake;
+    void wake() override {
+        if (offAtWake) offAtWake->setActive(false);
+    }
+    void onDisable() override {
+        if (onAtDisable) onAtDisable->setActive(true);
+    }
+};
+PH_COMPONENT(LcSwitcher, PH_FIELD(onAtDisable), PH_FIELD(offAtWake));
+
+// A switch made inside another's callbacks (a teacher's stage going off turns the next
+// on) runs whole, and the outer switch goes on with every object it began with.
+TEST_F(Lifecycle, SwitchesInsideSwitchesRunWholeAndTheOuterGoesOn) {
+    scenes.add("S", [](World& w, Scene& s) {
+        Object* stage = w.createObject("Stage", nullptr, &s);
+        Object* a = recorded(w, s, "A", stage);
+        recorded(w, s, "B", stage);
+        Object* next = recorded(w, s, "Next", nullptr, false);
+        Object* x = recorded(w, s, "X", next);
+        recorded(w, s, "Y", next);
+        Object* other = recorded(w, s, "Other");
+        a->addComponent<LcSwitcher>()->onAtDisable = next->ref();
+        x->addComponent<LcSwitcher>()->offAtWake = other->ref();
+    });
+    load("S");
+    Object* stage = world.find("Stage");
+    ASSERT_NE(stage, nullptr);
+    gCalls.clear();
+    stage->setActive(false);
+    EXPECT_EQ(gCalls, (Calls{{0, "A", "disable"}, {0, "Next", "wake"}, {0, "Next", "enable"}, {0, "X", "wake"},
+                             {0, "X", "enable"}, {0, "Other", "disable"}, {0, "Y", "wake"}, {0, "Y", "enable"},
+                             {0, "B", "disable"}}));
+    // Again, on the lists the first time left behind.
+    gCalls.clear();
+    world.find("Next")->setActive(false);
+    stage->setActive(true);
+    EXPECT_EQ(gCalls, (Calls{{0, "Next", "disable"}, {0, "X", "disable"}, {0, "Y", "disable"}, {0, "A", "enable"},
+                             {0, "B", "enable"}}));
+}
+
 TEST_F(Lifecycle, FindSearchesActiveObjectsByNamePathAndTag) {
     scenes.add("S", [](World& w, Scene& s) {
         Object* ui = w.createObject("Canvas", nullptr, &s);
