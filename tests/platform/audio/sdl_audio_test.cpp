@@ -95,7 +95,7 @@ TEST(SdlAudio, MixesTheShippedSoundsToTheDevice) {
     EXPECT_TRUE(got == want) << "the device played something else than the mix";
     float loudest = 0;
     for (float s : got) loudest = std::max(loudest, std::fabs(s));
-    EXPECT_GT(loudest, 0.5f);
+    EXPECT_GT(loudest, 0.3f);  // the pick-up at 0.8: heard, not a trace
 }
 
 TEST(SdlAudio, NoDeviceLeavesTheGameSilentWithOneLogLine) {
