@@ -345,8 +345,8 @@ void EnemyController::checkContent(ph::ClassCheck& check) const {
                        {"attackDistance", attackDistance},
                        {"distanceBTWPlayerandEnemy_X_Axis", distanceBTWPlayerandEnemy_X_Axis}};
     for (auto& v : notNegative)
-        if (!(v.value >= 0)) check.fail(v.name, "must not be negative, got " + std::to_string(v.value));
-    if (!(rayCastDistance > 0)) check.fail("rayCastDistance", "must be above 0, got " + std::to_string(rayCastDistance));
+        if (!(v.value >= 0)) check.fail(v.name, "must not be negative, got " + ph::formatNumber(v.value, ph::JsonValue::Precision::Float));
+    if (!(rayCastDistance > 0)) check.fail("rayCastDistance", "must be above 0, got " + ph::formatNumber(rayCastDistance, ph::JsonValue::Precision::Float));
 
     // Routes: one at least, two where the player's area volumes switch to route 1.
     const bool areas = !check.objectsTagged("OnTop").empty() || !check.objectsTagged("OnBottom").empty();

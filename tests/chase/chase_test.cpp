@@ -178,3 +178,22 @@ TEST(Catch, InItsFrameAndAfter) {
     }
     EXPECT_EQ(firstRay, 3);
 }
+
+// With the manager and the HUD gone, the knock-down and the catch skip what needs them,
+// each named once, and nothing breaks.
+TEST(Catch, MissingManagerAndHudAreSkippedWithOneLineEach) {
+    ChaseRun run([](JsonValue& s) { moveTo(s, "Player", 0, 0.92f, 1.0f); });
+    run.during([&] {
+        run.world.destroyNow(&run.at("GameManager"));
+        run.world.destroyNow(&run.at("Canvas"));
+    });
+    run.during([&] {
+        run.teacher().GotHit();
+        run.teacher().GoToPlayerCustom(&run.player(), false);
+    });
+    run.step(120);
+    EXPECT_TRUE(run.teacher().IsDown);
+    EXPECT_EQ(run.count("Attacking Player"), 0);
+    EXPECT_EQ(run.count("Teacher: EnemyController: GameManager.instance is missing; skipped"), 1);
+    EXPECT_EQ(run.count("Teacher: EnemyController: UIManager.instance is missing; skipped"), 1);
+}
