@@ -110,8 +110,8 @@ public:
 
 private:
     static const NavMeshData* meshOf(World& w) {
-        const Navigation* nav = w.service<Navigation>();
-        return nav ? nav->mesh() : nullptr;
+        Navigation* nav = w.service<Navigation>();
+        return nav ? nav->useMesh() : nullptr;
     }
 
     Status begin(StepRun& r, WalkState& s) const {
