@@ -81,7 +81,7 @@ public:
     ph::ObjectRef MobileDrawer;             // the phone in the drawer
     ph::ObjectRef MobilePlayer;             // the phone in the player's hand
     ph::ObjectRef ThrowPointTextBox;        // instruction: go to the throw point
-    ph::ObjectRef ThrowPoint;               // the throw zone trigger zone "throwmobile"
+    ph::ObjectRef ThrowPoint;               // the throw zone, tagged "throwmobile"
     ph::ObjectRef teacherWalkingInCoridor;  // the teacher walking in the corridor during play
     ph::ObjectRef SceneLevel5;              // root of the level's closing cut-scene
 
@@ -96,8 +96,8 @@ public:
     ph::ObjectRef MouseTrapFP;               // the trap in the player's hand
     ph::ObjectRef MouseTrapTable;            // the trap set on the table
     ph::ObjectRef MouseTraponTableDetector;  // the look-at target on the table tagged "mousetrapontable"
-    ph::ObjectRef PlayerOutForScene4;        // the exit zone trigger zone "playeroutforscene4"
-    ph::ObjectRef Scene4;                    // cut-scene: the outro, part 1
+    ph::ObjectRef PlayerOutForScene4;        // the exit zone, tagged "playeroutforscene4"
+    ph::ObjectRef Scene4;                    // cut-scene: the outro's first stage
     ph::ObjectRef Scene3;                    // the playable part of the level
 
     // --- a door ---
@@ -121,7 +121,7 @@ public:
     bool Book = false;                    // looking at the book
     ph::ObjectRef ShelveBook;             // the book on the shelf
     ph::ObjectRef PlayerBook;             // the book in the player's hand
-    ph::ObjectRef HomeOutPoint;           // the exit zone trigger zone "homeoutpoint"
+    ph::ObjectRef HomeOutPoint;           // the exit zone, tagged "homeoutpoint"
     ph::ObjectRef Level6Scene;            // root of the level's closing cut-scene
     ph::ObjectRef TeacherWalkingLibrary;  // the teacher walking in the library during play
 
@@ -210,7 +210,7 @@ public:
     bool Cash = false;           // looking at the money
     ph::ObjectRef RoomCash;      // the money in the room
     ph::ObjectRef PlayerCash;    // the money in the player's hand
-    ph::ObjectRef CashOutPoint;  // the exit zone trigger zone "cashoutpoint"
+    ph::ObjectRef CashOutPoint;  // the exit zone, tagged "cashoutpoint"
     ph::ObjectRef CashTextBox;   // instruction: get out with the money
 
     // --- the side doors: flags only (look-at "door1" ... "door11") ---
