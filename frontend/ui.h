@@ -19,7 +19,7 @@ public:
     std::vector<ph::ObjectRef> LevelLocks;   // one lock overlay per level, by level number
     ph::Ref<ph::AudioSource> AS;             // found on this object at start
     ph::AudioClipRef Click;                  // every button's click
-    ph::ObjectRef MainMenuSFX;               // the menu's music, on once the notice is accepted
+    ph::ObjectRef MainMenuSFX;               // the menu's ambience, on once the notice is accepted
 
     // --- lifecycle ---------------------------------------------------------
     void wake() override;   // 60 frames a second

@@ -6,7 +6,26 @@
 
 namespace ph {
 
-Mixer::Mixer(int rate) : rate_(rate) { PH_ASSERT(rate > 0, "Mixer: give an output rate in frames per s, > 0"); }
+namespace {
+constexpr double kAttack = 0.001;   // s
+constexpr double kRelease = 0.150;  // s
+
+// Above kLimit, bends towards 1 without reaching it: x = 1 gives 0.95, x = 3 gives 0.995.
+inline float softKnee(float x) {
+    constexpr float k = Mixer::kLimit, room = 1 - Mixer::kLimit;
+    const float a = x < 0 ? -x : x;
+    if (a <= k) return x;
+    const float u = (a - k) / room;
+    const float y = k + room * (u / (1 + u));
+    return x < 0 ? -y : y;
+}
+}  // namespace
+
+Mixer::Mixer(int rate) : rate_(rate) {
+    PH_ASSERT(rate > 0, "Mixer: give an output rate in frames per s, > 0");
+    attack_ = float(1 - std::exp(-1 / (kAttack * rate)));
+    release_ = float(1 - std::exp(-1 / (kRelease * rate)));
+}
 
 Mixer::VoiceId Mixer::start(const PcmClip& clip, float gain, bool loop) {
     int slot = -1;
@@ -111,7 +130,22 @@ void Mixer::render(float* out, size_t frames) {
         v.pos = pos;
         if (i < frames || (!v.loop && pos >= double(length))) v.clip = nullptr;
     }
-    for (size_t i = 0; i < 2 * frames; ++i) out[i] = out[i] > 1 ? 1 : out[i] < -1 ? -1 : out[i];
+    limit(out, frames);
+}
+
+void Mixer::limit(float* out, size_t frames) {
+    float level = limiterLevel_;
+    for (size_t i = 0; i < frames; ++i) {
+        float& l = out[2 * i];
+        float& r = out[2 * i + 1];
+        const float al = l < 0 ? -l : l, ar = r < 0 ? -r : r;
+        const float peak = al > ar ? al : ar;
+        level += (peak > level ? attack_ : release_) * (peak - level);
+        const float gain = level > kLimit ? kLimit / level : 1;
+        l = softKnee(l * gain);
+        r = softKnee(r * gain);
+    }
+    limiterLevel_ = level;
 }
 
 }  // namespace ph

@@ -1,6 +1,7 @@
 #pragma once
 // The mixer: up to kMaxVoices clips at once, each with its own gain, resampled to the
-// output rate (linear) and summed into interleaved stereo floats, clamped to -1..1.
+// output rate (linear) and summed into interleaved stereo floats, then through a soft
+// limiter so a loud sum never clips at -1..1 (see render()).
 // It knows nothing of sources or the listener: the audio service works out each
 // voice's gain. Neither render() nor anything else here allocates, so the sound
 // device's thread may run it; the service holds the back end's lock around every
@@ -39,7 +40,13 @@ public:
     bool paused() const { return paused_; }
 
     // Mixes the next `frames` frames into out[0 .. 2 * frames): left, right, ...
+    // The sum passes a limiter: below kLimit it is untouched (no pumping at normal
+    // levels); above, a gain that follows the louder side (1 ms attack, 150 ms release)
+    // brings it back to kLimit, and a soft knee from kLimit towards 1 catches what the
+    // attack lets through. The output stays strictly inside -1..1 and never flattens
+    // into a run of equal samples, as a hard clip would.
     void render(float* out, size_t frames);
+    static constexpr float kLimit = 0.9f;  // full scale 1
     // Moves every voice on by `frames` frames without mixing (the null back end).
     void skip(size_t frames);
 
@@ -55,8 +62,13 @@ private:
     };
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
+    void limit(float* out, size_t frames);  // in place, on the summed frames
     // Advances v by `frames`; true while it still plays.
     static bool advance(Voice& v, size_t frames);
+
+    // The limiter's state: the level it follows and its per-frame coefficients.
+    float limiterLevel_ = 0;
+    float attack_ = 1, release_ = 1;
 
     int rate_;
     bool paused_ = false;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/audio/mixer.h"
 
 namespace ph {
@@ -14,9 +18,29 @@ void SDLCALL pull(void* user, Uint8* stream, int bytes) {
     static_cast<Mixer*>(user)->render(reinterpret_cast<float*>(stream), size_t(bytes) / (2 * sizeof(float)));
 }
 
+// Whether a sound device could answer: a sound card under /dev/snd or a sound server's
+// socket. Without either, opening the audio library only has it print a page of its own
+// errors before it fails; a driver named in SDL_AUDIODRIVER (disk, dummy) is always tried.
+bool soundDeviceReachable() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().starts_with("pcm")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Mixer& mixer, std::string& error) {
+    if (!soundDeviceReachable()) {
+        error = "no sound device (no sound card under /dev/snd, no sound server)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

@@ -16,7 +16,9 @@ class Mixer;
 class SdlAudioBackend : public AudioBackend {
 public:
     // Opens the default output device and starts it pulling from `mixer` (which must
-    // outlive it). Null with `error` when SDL has no device to give.
+    // outlive it). Null with `error` when SDL has no device to give, or when no sound
+    // card or server is there at all (then the audio library is not opened: it would
+    // only print its own failures first). A driver named in SDL_AUDIODRIVER is tried.
     static std::unique_ptr<SdlAudioBackend> open(Mixer& mixer, std::string& error);
     ~SdlAudioBackend() override;  // stops the device thread, then closes
 

@@ -6,35 +6,32 @@
 namespace ph {
 
 namespace {
-// By kind name: kinds are open, so they compare only by name.
-std::map<std::string, AssetFileCheck, std::less<>>& fileChecks() {
-    static auto* m = new std::map<std::string, AssetFileCheck, std::less<>>();  // filled during static initialisation
+// The checks of one form, by kind name: kinds are open, so they compare only by name.
+template <class Check>
+std::map<std::string, Check, std::less<>>& checks() {
+    static auto* m = new std::map<std::string, Check, std::less<>>();  // filled during static initialisation
     return *m;
 }
-std::map<std::string, AssetKindCheck, std::less<>>& kindChecks() {
-    static auto* m = new std::map<std::string, AssetKindCheck, std::less<>>();  // as fileChecks
-    return *m;
+
+template <class Check>
+Check checkFor(AssetKind kind) {
+    auto it = checks<Check>().find(assetKindName(kind));
+    return it == checks<Check>().end() ? nullptr : it->second;
 }
 }  // namespace
 
 AssetCheckRegistration registerAssetFileCheck(AssetKind kind, AssetFileCheck check) {
-    fileChecks()[assetKindName(kind)] = check;
+    checks<AssetFileCheck>()[assetKindName(kind)] = check;
     return {};
 }
 
-AssetFileCheck assetFileCheckFor(AssetKind kind) {
-    auto it = fileChecks().find(assetKindName(kind));
-    return it == fileChecks().end() ? nullptr : it->second;
-}
+AssetFileCheck assetFileCheckFor(AssetKind kind) { return checkFor<AssetFileCheck>(kind); }
 
 AssetCheckRegistration registerAssetKindCheck(AssetKind kind, AssetKindCheck check) {
-    kindChecks()[assetKindName(kind)] = check;
+    checks<AssetKindCheck>()[assetKindName(kind)] = check;
     return {};
 }
 
-AssetKindCheck assetKindCheckFor(AssetKind kind) {
-    auto it = kindChecks().find(assetKindName(kind));
-    return it == kindChecks().end() ? nullptr : it->second;
-}
+AssetKindCheck assetKindCheckFor(AssetKind kind) { return checkFor<AssetKindCheck>(kind); }
 
 }  // namespace ph

@@ -317,12 +317,14 @@ struct Content::Impl : SceneLibrary {
                         return true;
                     });
             }
-        for (auto& [kind, list] : byKind)
+        for (auto& entry : byKind) {
+            const std::vector<const Asset*>& list = entry.second;
             if (AssetKindCheck check = assetKindCheckFor(list.front()->kind))
-                guarded(errors, "assets (" + kind + ")", [&] {
+                guarded(errors, "assets (" + entry.first + ")", [&] {
                     check(list, errors);
                     return true;
                 });
+        }
     }
 
     void readSettings(std::vector<std::string>& errors) {

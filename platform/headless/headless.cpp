@@ -39,8 +39,9 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
     };
 
     // --- options and the start scene ----------------------------------------------
-    if (!(options.fps > 0 && options.fps <= 1000))
-        return failWith(RunStatus::Usage, "--fps takes a frame rate above 0 and at most 1000");
+    // At least 1: a rate near 0 (1e-300) makes the step infinite, and every position with it.
+    if (!(options.fps >= 1 && options.fps <= 1000))
+        return failWith(RunStatus::Usage, "--fps takes a frame rate from 1 to 1000");
     if (options.frames >= 0 && options.seconds >= 0)
         return failWith(RunStatus::Usage, "give the run length as --frames or --seconds, not both");
     RunHost* host = options.host;

@@ -10,7 +10,7 @@ PH_ENUM(TextAlignment, PH_ENUMERATOR(UpperLeft), PH_ENUMERATOR(UpperCenter), PH_
         PH_ENUMERATOR(LowerLeft), PH_ENUMERATOR(LowerCenter), PH_ENUMERATOR(LowerRight));
 
 PH_COMPONENT(Label, PH_FIELD(text), PH_FIELD(fontSize), PH_FIELD(colour), PH_FIELD(alignment), PH_FIELD(wrap),
-             PH_FIELD(font), PH_PROPERTY(text));
+             PH_FIELD(font), PH_FIELD(outline), PH_FIELD(outlineWidth), PH_PROPERTY(text));
 
 void Label::wake() {
     if (Ui* ui = world().service<Ui>()) ui->invalidate();

@@ -24,6 +24,10 @@ public:
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;                                   // break lines at the rectangle's width
     FontRef font;                                       // none: the renderer's default font
+    // A ring of this colour round every letter, so the text reads on any background
+    // (a title over a wall and a roof); alpha 0 (the default) draws none.
+    Colour outline{0, 0, 0, 0};
+    float outlineWidth = 3;                             // canvas units, >= 0
 
     // --- run time ------------------------------------------------------------
     void setText(std::string t) { text = std::move(t); }

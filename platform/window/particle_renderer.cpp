@@ -25,22 +25,35 @@ out vec2 vCorner;
 out vec4 vColour;
 // s: how long a streak's trail is, as a short exposure of a falling stone would show it.
 const float kExposure = 0.04;
+// The widest a particle may look, as a fraction of its distance (about 4.6 degrees): one
+// that passes by the eye stays a speck, not a smear over the view.
+const float kMaxAngle = 0.08;
+// m: streaks fade in from kNear to kClear from the eye, and out from kFar to kGone, so
+// hail neither smears the lens nor piles up into a glow on the horizon.
+const float kNear = 1.0, kClear = 4.0, kFar = 30.0, kGone = 55.0;
 void main() {
     vec2 c = vec2((gl_VertexID & 1) == 1 ? 0.5 : -0.5, (gl_VertexID & 2) == 2 ? 0.5 : -0.5);
     vec3 p = iPositionSize.xyz;
-    float size = iPositionSize.w;
+    float distance = length(uEye - p);
+    float size = min(iPositionSize.w, distance * kMaxAngle);
     vec3 right = uRight, up = uUp;
     float along = size;
+    float fade = 1.0;
     vec3 v = iVelocityStreak.xyz;
     if (iVelocityStreak.w > 0.5 && dot(v, v) > 1e-6) {
         up = normalize(v);
         vec3 side = cross(up, uEye - p);
         right = dot(side, side) > 1e-10 ? normalize(side) : uRight;
-        along = size + length(v) * kExposure;
+        along = min(size + length(v) * kExposure, distance * kMaxAngle * 4.0);
+        fade = smoothstep(kNear, kClear, distance) * (1.0 - smoothstep(kFar, kGone, distance));
+        // A streak falling towards the eye is seen end on, its trail stretched over the
+        // view by perspective: it fades out as it lines up with the eye.
+        float endOn = abs(dot(up, (uEye - p) / max(distance, 1e-4)));
+        fade *= 1.0 - smoothstep(0.6, 0.9, endOn);
     }
     gl_Position = uViewProjection * vec4(p + right * (c.x * size) + up * (c.y * along), 1.0);
     vCorner = c * 2.0;
-    vColour = iColour;
+    vColour = vec4(iColour.rgb, iColour.a * fade);
 }
 )";
 

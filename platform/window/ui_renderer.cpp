@@ -211,6 +211,17 @@ struct UiRenderer::Impl {
             if (l->text.empty()) return;
             const float px = std::max(1.0f, l->fontSize * ui.scaleFor(l->object()));
             ImFont* font = pick(l->font.get(), px);
+            if (l->outline.a > 0 && l->outlineWidth > 0) {
+                // The letters drawn round a circle of the outline's width beneath the text.
+                const float w = l->outlineWidth * ui.scaleFor(l->object());
+                const ImU32 ring = colourOf(l->outline);
+                for (int k = 0; k < 12; ++k) {
+                    const float a = 6.2831853f * float(k) / 12;
+                    const ImVec2 d(w * std::cos(a), w * std::sin(a));
+                    drawText(dl, font, px, l->text, ImVec2(min.x + d.x, min.y + d.y), ImVec2(max.x + d.x, max.y + d.y),
+                             l->alignment, l->wrap, ring);
+                }
+            }
             drawText(dl, font, px, l->text, min, max, l->alignment, l->wrap, colourOf(l->colour));
         }
     }
@@ -335,6 +346,16 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
                 knobOf = nullptr;
             }
         }
+    }
+    if (!notice_.empty()) {
+        // A dark box with the line in it, a little above the bottom edge.
+        const float px = std::max(14.0f, H / 30);
+        ImFont* font = m.pick(nullptr, px);
+        const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, notice_.c_str());
+        const float W = float(screen.width), pad = px * 0.6f;
+        const ImVec2 min((W - size.x) / 2 - pad, H - px * 3 - pad), max((W + size.x) / 2 + pad, H - px * 3 + size.y + pad);
+        dl->AddRectFilled(min, max, IM_COL32(20, 20, 28, 235), pad);
+        dl->AddText(font, px, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 235, 160, 255), notice_.c_str());
     }
     ImGui::Render();
 

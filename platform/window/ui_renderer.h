@@ -28,6 +28,9 @@ public:
     bool init(const std::string& fontFile, std::string& error);
     // Draws the frame's UI over what is in the drawable (`screen` px).
     void draw(World& world, Screen screen, TextureCache& textures, float dt);
+    // A line of the window's own over everything near the bottom (a link the system
+    // cannot open); empty: none.
+    void setNotice(std::string text) { notice_ = std::move(text); }
 
     int lastDrawCalls() const { return drawCalls_; }
 
@@ -35,6 +38,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0;
+    std::string notice_;
 };
 
 }  // namespace ph

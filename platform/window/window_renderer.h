@@ -25,6 +25,9 @@ public:
     // Draws `world` into the drawable of `screen` px; the caller swaps.
     void drawFrame(World& world, Screen screen, float dt);
 
+    // The window's own line over the frame (ui_renderer.h); empty: none.
+    void setNotice(std::string text) { ui_.setNotice(std::move(text)); }
+
     SceneRenderer& scene() { return scene_; }
     ParticleRenderer& particles() { return particles_; }
     int lastDrawCalls() const {

@@ -38,7 +38,19 @@ public:
 
     void servicesReady(World& world) override {
         world.addSystem(this);  // after every service: its render step draws what they left
-        world.setUrlOpener(urlHook().open);
+        // Without an opener a link would fail silently for the player: the window says
+        // so on screen the first time, for a few seconds, besides the log's line.
+        world.setUrlOpener([this](std::string_view url, std::string& error) {
+            const UrlOpen open = urlHook().open;
+            if (open && open(url, error)) return true;
+            if (!open) error = "no opener installed";
+            if (!noticeShown_) {
+                noticeShown_ = true;
+                renderer_.setNotice("This link cannot be opened: no web browser opener (install xdg-utils)");
+                noticeLeft_ = kNoticeSeconds;
+            }
+            return false;
+        });
         if (Audio* audio = world.service<Audio>()) audio->openDevice();  // none: silent, one log line
     }
 
@@ -66,6 +78,7 @@ public:
         }
         const Screen screen = window_.drawableSize();
         if (screen.width != world.screen().width || screen.height != world.screen().height) world.setScreen(screen);
+        if (noticeLeft_ > 0 && (noticeLeft_ -= world.time().unscaledDelta) <= 0) renderer_.setNotice({});
         renderer_.drawFrame(world, screen, world.time().unscaledDelta);
         if (lastShot) shoot(world, options_.screenshot, screen, true);
         if (shotWanted_) {
@@ -98,6 +111,9 @@ private:
     std::vector<WindowEvent> events_;
     bool closed_ = false;
     bool shotWanted_ = false;
+    static constexpr double kNoticeSeconds = 5;  // unscaled s the notice stays up
+    double noticeLeft_ = 0;
+    bool noticeShown_ = false;
     bool shotWritten_ = false;
     std::string shotError_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/content/json.h"
+#include "platform/ui/texture.h"
 #include "tests/platform/window/x_server.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
@@ -35,7 +36,7 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
         const std::string kind = e.find("event")->asString();
         if (kind == "scene") scenes.push_back(e.find("name")->asString());
         if (kind == "sound" && e.find("clip")->asString() == "sounds/Click") ++clicks;
-        if (kind == "sound" && e.find("clip")->asString() == "sounds/MenuMusic") ++music;
+        if (kind == "sound" && e.find("clip")->asString() == "sounds/MenuAmbience") ++music;
         if (kind == "quit") ++quits;
         at = end + 1;
     }
@@ -44,6 +45,33 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
     EXPECT_EQ(clicks, 12);
     EXPECT_EQ(music, 2);  // on acceptance, and again on coming back
     EXPECT_EQ(quits, 1);
+}
+
+// With no opener for links on the system, a pressed link is not lost in the log alone:
+// the window says so on screen, once.
+TEST(WindowWalkthrough, ALinkWithNoOpenerSaysSoOnScreen) {
+    PH_NEED_X_SERVER();
+    TempDir dir{"ph_noopener"};
+    const std::string shot = (dir.path() / "shot.png").string();
+    std::vector<std::string> env = XServer::get().environment();
+    env.push_back("PATH=" + dir.path().string());  // no xdg-open to be found
+    Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--script",
+                               std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--frames", "30",
+                               "--screenshot", shot},
+                              dir.path(), env);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("could not be opened: cannot start xdg-open"), std::string::npos) << o.err;
+    TextureData pic;
+    std::string error;
+    ASSERT_TRUE(decodeImage(readBytes(shot), pic, error)) << error;
+    // The notice's pale yellow letters in its box near the bottom edge.
+    int letters = 0;
+    for (int y = pic.height * 3 / 4; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            const uint8_t* p = &pic.rgba[(size_t(y) * size_t(pic.width) + size_t(x)) * 4];
+            letters += p[0] > 230 && p[1] > 210 && p[1] < 250 && p[2] > 120 && p[2] < 200;
+        }
+    EXPECT_GT(letters, 200);
 }
 
 TEST(WindowWalkthrough, APlayerGoesIntoTheEscapeLevelAndBackClosingItsAds) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "tests/support/game_run.h"
 
 using namespace ph;
@@ -130,4 +132,31 @@ TEST(MainMenu, TheKeysPressTheButtonsATapWouldReach) {
         {"expect": "path:Canvas/ExitPanel.active", "equals": false}
     ])"});
     EXPECT_TRUE(run.ok()) << run.why();
+}
+
+// A locked tile says no: a tap plays the "locked" sound once on the menu's source and
+// shakes the tile, which comes back to rest 0.3 s later; the level is not chosen. The
+// sound follows the sound setting like the clicks.
+TEST(MainMenu, ALockedTileSaysNoWithASoundAndAShake) {
+    for (int sound : {1, 0}) {
+        GameRun run({.script = R"([
+            {"click": "Canvas/MainMenu/Play"},
+            {"tap": "Canvas/LevelSelection/LevelLocks/Lock6"},
+            {"expect": "UIRect@Canvas/LevelSelection/LevelLocks/Lock6.offset", "equals": [-280, -60]},
+            {"frames": 3},
+            {"expect": "scene.name", "equals": "GUI"},
+            {"watch": "UIRect@Canvas/LevelSelection/LevelLocks/Lock6.offset"},
+            {"frames": 30},
+            {"expect": "UIRect@Canvas/LevelSelection/LevelLocks/Lock6.offset", "equals": [-280, -60]},
+            {"expect": "store.Level", "equals": 0}
+        ])", .store = {{"PP", 1}, {"unlock", 2}, {"sound_on", sound}}});
+        ASSERT_TRUE(run.ok()) << run.why();
+        int locked = 0;
+        for (auto& s : run.events("sound")) locked += s.find("clip")->asString() == "sounds/Locked";
+        EXPECT_EQ(locked, 1);
+        EXPECT_GT(run.events("watch").size(), 3u);  // it moved
+        Object* menu = run.world.find("Menu");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(run.world.service<Audio>()->gainOf(*menu->getComponent<AudioSource>(), 1), float(sound));
+    }
 }

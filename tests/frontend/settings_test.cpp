@@ -183,6 +183,21 @@ Content& looseContent() { return shippedContentWith("Loose", kLooseSliders); }
 
 }  // namespace
 
+// The music player makes its source ignore the listener itself: the scene above does
+// not say so, and sound off still leaves the music at its volume.
+TEST(Settings, TheMusicPlayerIgnoresTheListenerVolumeEvenWhenItsSceneDoesNotSaySo) {
+    GameRun run({.script = R"([
+        {"expect": "AudioSource@BackgroundMusic.ignoreListenerVolume", "equals": true},
+        {"drag": "Canvas/Sound", "to": 0},
+        {"expect": "audio.volume", "equals": 0},
+        {"frames": 1}
+    ])", .store = {{"sound_on", 1}, {"music_on", 1}}, .scene = "Loose", .source = &looseContent()});
+    ASSERT_TRUE(run.ok()) << run.why();
+    auto* music = backgroundMusicSource(run.world);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(run.world.service<Audio>()->gainOf(*music, 1), 1.0f);
+}
+
 // The value reaches the volume whole; the key keeps it truncated: only 1.0 stores 1.
 // Every change flips the button, so its flag and the key can come to disagree.
 TEST(Settings, ASliderThatIsNotWholeNumberStoresItsValueTruncated) {

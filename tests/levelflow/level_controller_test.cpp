@@ -94,6 +94,13 @@ TEST(LevelController, StartAndPlayForEveryLevel) {
     }
 }
 
+// The level frame asks for 60 frames a second itself (the platform's own choice is -1),
+// also when it is the first scene, not reached through the menu.
+TEST(LevelController, TheLevelFrameAsksFor60FramesASecond) {
+    GameRun run = playLevel(0, expect("time.fps", "60"));
+    EXPECT_TRUE(run.ok()) << run.why();
+}
+
 // Next raises "unlock" and "Level" (each read afresh) and reloads; level 14's Next does
 // nothing; Restart keeps both and replays the briefing.
 TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
@@ -105,6 +112,7 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
             {"expect": "path:Canvas/CompletePanel.active", "equals": true},
             {"tap": "Canvas/PlayScreen/Pause"},
             {"expect": "path:Canvas/PausePanel.active", "equals": false},
+            {"expect": "path:Canvas/CompletePanel/Box/AllDone.active", "equals": false},
             {"click": "Canvas/CompletePanel/Box/Next"},
             {"expect": "store.unlock", "equals": 3},
             {"expect": "store.Level", "equals": 6},
@@ -119,11 +127,21 @@ TEST(LevelController, NextRaisesUnlockAndLevelAndReloadsRestartKeepsThem) {
         int sounds = 0;
         for (auto& s : run.events("sound")) sounds += s.find("clip")->asString() == "sounds/Complete";
         EXPECT_EQ(sounds, 1);
+        // "unlock" is written first, then "Level".
+        std::vector<std::string> keys;
+        for (auto& s : run.events("store"))
+            if (s.find("frame")->asNumber() > 0) keys.push_back(s.find("key")->asString());
+        EXPECT_EQ(keys, (std::vector<std::string>{"unlock", "Level"}));
     }
     {
         GameRun run = playLevel(14, R"(
             {"call": "GamePlayUI.OnComplete"},
-            {"click": "Canvas/CompletePanel/Box/Next"},
+            {"expect": "path:Canvas/CompletePanel/Box/Next.active", "equals": false},
+            {"expect": "path:Canvas/CompletePanel/Box/AllDone.active", "equals": true},
+            {"expect": "path:Canvas/CompletePanel/Box/Home.active", "equals": true},
+            {"expect": "path:Canvas/CompletePanel/Box/Restart.active", "equals": true},
+            {"key": "Return"}, {"frames": 1}, {"key": "Return", "held": false},
+            {"call": "GamePlayUI.OnNext"},
             {"frames": 2},
             {"expect": "path:Canvas/CompletePanel.active", "equals": true},
             {"expect": "time.scale", "equals": 0},
@@ -252,6 +270,8 @@ TEST(LevelController, StartPointAndDayOrNightByLevel) {
                                            expect("render.skybox", night ? R"("materials/NightSky")" : R"("materials/DaySky")") +
                                            expect("RunTimeChanges.Grass.texture", night ? R"("textures/GrassNight")" : R"("textures/GrassDay")") +
                                            expect("RunTimeChanges.Border.texture", night ? R"("textures/BorderNight")" : R"("textures/BorderDay")") +
+                                           expect("RunTimeChanges.Track1.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
+                                           expect("RunTimeChanges.Track2.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
                                            expect("RunTimeChanges.Track3.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
                                            // the hail falls at night only
                                            (night ? R"({"until": "Particles@Environment/Hail.live", "timeout": 2},)"

@@ -36,7 +36,14 @@ inline std::vector<std::string> changedEnvironment(const std::vector<std::string
     return env;
 }
 
-inline Outcome runChild(const std::vector<std::string>& args, const std::filesystem::path& dir,
+// A child started and not yet waited for: its output goes to the files of its folder.
+struct Child {
+    pid_t pid = 0;       // 0: it did not start (`error` says why)
+    std::filesystem::path dir;
+    std::string error;
+};
+
+inline Child startChild(const std::vector<std::string>& args, const std::filesystem::path& dir,
                         const std::vector<std::string>& envChanges = {}) {
     std::vector<std::string> all = args;
     std::vector<char*> argv;
@@ -53,20 +60,35 @@ inline Outcome runChild(const std::vector<std::string>& args, const std::filesys
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome o;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    Child c;
+    c.dir = dir;
+    const int rc = posix_spawnp(&c.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        o.err = "cannot start " + all[0] + ": " + std::strerror(rc);
+        c.pid = 0;
+        c.error = "cannot start " + all[0] + ": " + std::strerror(rc);
+    }
+    return c;
+}
+
+// Waits for the child to end and reads what it wrote.
+inline Outcome finishChild(const Child& c) {
+    Outcome o;
+    if (c.pid <= 0) {
+        o.err = c.error;
         return o;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(c.pid, &status, 0);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = readBytes(outFile);
-    o.err = readBytes(errFile);
+    o.out = readBytes(c.dir / "stdout.txt");
+    o.err = readBytes(c.dir / "stderr.txt");
     return o;
+}
+
+inline Outcome runChild(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                        const std::vector<std::string>& envChanges = {}) {
+    return finishChild(startChild(args, dir, envChanges));
 }
 
 // No display of any kind: what a test gives `prankhouse` so it never opens a window on

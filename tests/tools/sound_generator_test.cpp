@@ -1,6 +1,7 @@
 // The shipped sounds are the generator's: made again here, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -35,7 +36,7 @@ TEST(SoundGenerator, MakesTheShippedSoundsAgainByteForByte) {
 
 TEST(SoundGenerator, TheGamesSoundsAreThereAndSoundLikeSomething) {
     const char* names[] = {"Door", "PopUp",  "Pickup", "Smash", "Cry",       "Complete",       "Fail",
-                           "Click", "Attack", "Blast",  "Bell",  "MenuMusic", "BackgroundMusic"};
+                           "Click", "Attack", "Blast",  "Bell",  "Locked", "MenuAmbience", "BackgroundMusic"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ph::PcmClip clip;
@@ -48,10 +49,38 @@ TEST(SoundGenerator, TheGamesSoundsAreThereAndSoundLikeSomething) {
             peak = std::fmax(peak, std::fabs(s));
             energy += double(s) * s;
         }
-        EXPECT_GT(peak, 0.5);  // normalised, not clipped
+        EXPECT_GT(peak, 0.15);  // made to a loudness, not silent and not clipped
         EXPECT_LE(peak, 0.91);
-        EXPECT_GT(std::sqrt(energy / double(clip.samples.size())), 0.05);
+        EXPECT_GT(std::sqrt(energy / double(clip.samples.size())), 0.02);  // the quiet ambience too
         EXPECT_EQ(clip.samples.front(), 0.0f);  // no click at the start
+    }
+}
+
+// The sounds are levelled against each other by the RMS of their loudest 50 ms: every
+// one-shot within a dB of -14 dBFS, the level's end stings at -16 (no louder than a
+// click, so a click over the music is not drowned by them), the loops well under.
+TEST(SoundGenerator, TheSoundsAreLevelledAgainstEachOther) {
+    struct Row {
+        const char* name;
+        double dbfs;  // loudest 50 ms, RMS
+    };
+    const Row rows[] = {{"Click", -14},    {"Door", -14},    {"PopUp", -14},    {"Pickup", -14},
+                        {"Smash", -14},    {"Cry", -14},     {"Attack", -14},   {"Blast", -14},
+                        {"Bell", -14},     {"Locked", -14},  {"Complete", -16}, {"Fail", -16},
+                        {"BackgroundMusic", -19}, {"MenuAmbience", -24}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ph::PcmClip clip;
+        std::string error;
+        ASSERT_TRUE(ph::decodeWav(ph::test::readBytes(kSounds / (std::string(r.name) + ".wav")), clip, error)) << error;
+        const size_t window = std::min(clip.samples.size(), size_t(clip.rate / 20));
+        double best = 0;
+        for (size_t at = 0; at + window <= clip.samples.size(); at += window / 8) {
+            double energy = 0;
+            for (size_t i = at; i < at + window; ++i) energy += double(clip.samples[i]) * clip.samples[i];
+            best = std::max(best, energy / double(window));
+        }
+        EXPECT_NEAR(10 * std::log10(best), r.dbfs, 1.0);
     }
 }
 

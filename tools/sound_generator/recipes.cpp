@@ -19,13 +19,18 @@ void sequence(Track& t, double start, double step, const std::vector<int>& notes
     }
 }
 
-// A kick: a sine falling fast, and a hat: a short noise tick.
-void kick(Track& t, double at, double amp) {
-    t.add({.start = at, .length = 0.14, .freq = 120, .freqEnd = 40, .amp = amp, .attack = 0.002, .decay = 22});
-}
+// A hat: a short noise tick.
 void hat(Track& t, double at, double amp, uint32_t seed) {
     t.add({.start = at, .length = 0.03, .amp = amp, .wave = Wave::Noise, .attack = 0.001, .decay = 120, .seed = seed});
 }
+
+// Loudness (RMS of the loudest 50 ms) each sound is made to: a click, a pick-up or a
+// crash all reach about the same, the level's end stings a little less (they must not
+// drown a click over the music), the loops sit under them.
+constexpr double kOneShot = 0.2;   // -14 dBFS
+constexpr double kSting = 0.16;    // -16 dBFS
+constexpr double kMusic = 0.11;    // -19 dBFS
+constexpr double kAmbience = 0.06; // -24 dBFS
 
 ph::PcmClip door() {
     Track t(0.95);
@@ -43,14 +48,14 @@ ph::PcmClip door() {
     t.add({.start = 0.66, .length = 0.25, .amp = 0.5, .wave = Wave::Noise, .decay = 30, .seed = 11});
     t.lowpass(450, 0.66, 0.95);
     t.add({.start = 0.66, .length = 0.28, .freq = 75, .freqEnd = 42, .amp = 0.9, .decay = 12});
-    return t.finish();
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip popUp() {
     Track t(0.22);
     t.add({.start = 0, .length = 0.09, .freq = 500, .freqEnd = 1300, .amp = 0.8, .decay = 10});
     t.add({.start = 0.1, .length = 0.11, .freq = 900, .freqEnd = 1800, .amp = 0.6, .decay = 18});
-    return t.finish(0.8);
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip pickUp() {
@@ -58,7 +63,7 @@ ph::PcmClip pickUp() {
     t.add({.start = 0, .length = 0.09, .freq = pitch(15), .amp = 0.6, .wave = Wave::Triangle, .decay = 8});
     t.add({.start = 0.07, .length = 0.25, .freq = pitch(22), .amp = 0.6, .wave = Wave::Triangle, .decay = 12});
     t.add({.start = 0.07, .length = 0.2, .freq = pitch(34), .amp = 0.15, .decay = 20});
-    return t.finish(0.8);
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip smash() {
@@ -78,7 +83,7 @@ ph::PcmClip smash() {
                .seed = uint32_t(100 + i)});
     }
     t.add({.start = 0, .length = 0.3, .freq = 90, .freqEnd = 40, .amp = 0.8, .decay = 15});
-    return t.finish();
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip cry() {
@@ -106,7 +111,7 @@ ph::PcmClip cry() {
            .vibrato = 0.05,
            .vibratoRate = 6});
     t.lowpass(1400);
-    return t.finish(0.85);
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip complete() {
@@ -122,7 +127,7 @@ ph::PcmClip complete() {
                .decay = 2.5});
     }
     t.lowpass(5000);
-    return t.finish();
+    return t.finishLoudness(kSting);
 }
 
 ph::PcmClip fail() {
@@ -138,14 +143,15 @@ ph::PcmClip fail() {
            .vibrato = 0.03,
            .vibratoRate = 6});
     t.lowpass(1200);
-    return t.finish(0.85);
+    return t.finishLoudness(kSting);
 }
 
 ph::PcmClip click() {
+    // A short tock rather than a tick: its body carries its loudness, not a spike.
     Track t(0.05);
-    t.add({.start = 0, .length = 0.04, .freq = 2200, .amp = 0.7, .attack = 0.0005, .decay = 150});
+    t.add({.start = 0, .length = 0.045, .freq = 2200, .amp = 0.7, .attack = 0.0005, .decay = 70});
     t.add({.start = 0, .length = 0.01, .amp = 0.5, .wave = Wave::Noise, .attack = 0.0005, .decay = 400, .seed = 5});
-    return t.finish(0.7);
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip attack() {
@@ -169,7 +175,7 @@ ph::PcmClip attack() {
            .release = 0.15,
            .vibrato = 0.04,
            .vibratoRate = 7});
-    return t.finish();
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip blast() {
@@ -178,7 +184,7 @@ ph::PcmClip blast() {
     t.lowpass(700);
     t.add({.start = 0, .length = 1.5, .freq = 60, .freqEnd = 28, .amp = 0.9, .attack = 0.002, .decay = 3});
     t.add({.start = 0, .length = 0.05, .amp = 0.6, .wave = Wave::Noise, .attack = 0.0005, .decay = 60, .seed = 19});
-    return t.finish();
+    return t.finishLoudness(kOneShot);
 }
 
 ph::PcmClip bell() {
@@ -200,34 +206,11 @@ ph::PcmClip bell() {
                    .decay = p.decay});
         }
     }
-    return t.finish(0.8);
+    return t.finishLoudness(kOneShot);
 }
 
 // 120 beats a minute, eight bars of four: 16 s that loop without a seam.
 constexpr double kBeat = 0.5;
-
-ph::PcmClip menuMusic() {
-    Track t(32 * kBeat);
-    const Note lead{.length = 0.22, .amp = 0.3, .wave = Wave::Triangle, .release = 0.06, .decay = 3};
-    // clang-format off: a bar a group
-    const std::vector<int> melody = {
-        3, 7, 10, 7, 3, 7, 10, R,   12, 10, 7, 3, 5, R, R, R,   8, 12, 15, 12, 8, 12, 15, R,
-        14, 12, 10, 8, 7, R, 5, R,  3, 7, 10, 7, 3, 7, 10, R,   12, 10, 7, 3, 5, 7, 8, R,
-        10, 7, 3, 7, 5, 2, -2, 2,   3, R, -2, R, 3, R, R, R};
-    // clang-format on
-    sequence(t, 0, kBeat / 2, melody, lead);
-    const Note bass{.length = 0.42, .amp = 0.35, .wave = Wave::Triangle, .release = 0.08};
-    const int roots[] = {-21, -24, -28, -26, -21, -24, -26, -21};  // C A F G C A G C
-    for (int bar = 0; bar < 8; ++bar) {
-        const int r = roots[bar];
-        sequence(t, bar * 4 * kBeat, kBeat, {r, r + 7, r, r + 7}, bass);
-    }
-    for (int beat = 0; beat < 32; ++beat) {
-        if (beat % 2 == 0) kick(t, beat * kBeat, 0.45);
-        hat(t, beat * kBeat + kBeat / 2, 0.12, uint32_t(31 + beat));
-    }
-    return t.finish(0.8);
-}
 
 ph::PcmClip backgroundMusic() {
     // Tiptoeing in A minor: a plucked bass on the beats, a sparse tune above it.
@@ -246,7 +229,48 @@ ph::PcmClip backgroundMusic() {
     // clang-format on
     sequence(t, 0, kBeat / 2, melody, tune);
     for (int beat = 0; beat < 32; ++beat) hat(t, beat * kBeat, 0.06, uint32_t(71 + beat));
-    return t.finish(0.7);
+    return t.finishLoudness(kMusic);
+}
+
+ph::PcmClip locked() {
+    // A dull double knock, falling: the tile stays shut.
+    Track t(0.3);
+    t.add({.start = 0, .length = 0.09, .freq = 330, .freqEnd = 260, .amp = 0.6, .wave = Wave::Square, .decay = 25});
+    t.add({.start = 0.12, .length = 0.14, .freq = 250, .freqEnd = 190, .amp = 0.6, .wave = Wave::Square, .decay = 20});
+    t.lowpass(1500);
+    return t.finishLoudness(kOneShot);
+}
+
+ph::PcmClip menuAmbience() {
+    // A garden: a light breeze that swells and falls, and birds now and then. 16 s that
+    // loop: every sound ends before the loop does.
+    Track t(16);
+    t.add({.length = 16, .amp = 0.5, .wave = Wave::Noise, .release = 0.05, .seed = 41});
+    for (int k = 0; k < 5; ++k)
+        t.add({.start = 0.3 + 3.1 * k, .length = 3.0, .amp = 0.8, .wave = Wave::Noise, .attack = 1.3, .release = 1.5,
+               .seed = uint32_t(50 + k)});
+    t.lowpass(300);
+    t.lowpass(500);
+    Noise when(77);
+    for (int phrase = 0; phrase < 9; ++phrase) {
+        const double at = 0.6 + 1.7 * phrase + 0.4 * when.next();
+        const bool high = phrase % 3 != 1;
+        const int notes = 2 + int(2 * (when.next() + 1));  // 2..5
+        for (int i = 0; i < notes; ++i) {
+            const double f = high ? 3300 + 500 * when.next() : 2000 + 200 * when.next();
+            t.add({.start = at + (high ? 0.09 : 0.22) * i,
+                   .length = high ? 0.06 : 0.18,
+                   .freq = f,
+                   .freqEnd = high ? f * 1.3 : f * 0.92,
+                   .amp = high ? 0.25 : 0.18,
+                   .attack = 0.008,
+                   .release = 0.02,
+                   .decay = high ? 18.0 : 6.0,
+                   .vibrato = high ? 0 : 0.04,
+                   .vibratoRate = 28});
+        }
+    }
+    return t.finishLoudness(kAmbience);
 }
 
 }  // namespace
@@ -264,7 +288,8 @@ const std::vector<Recipe>& recipes() {
         {"Attack", "the teacher catching the player", &attack},
         {"Blast", "an explosion", &blast},
         {"Bell", "a school bell", &bell},
-        {"MenuMusic", "the menu's music, a 16 s loop", &menuMusic},
+        {"Locked", "a locked level tapped", &locked},
+        {"MenuAmbience", "the menu's garden: a breeze and birds, a 16 s loop", &menuAmbience},
         {"BackgroundMusic", "the music behind the play, a 16 s loop", &backgroundMusic},
     };
     return list;

@@ -97,10 +97,44 @@ void Track::lowpass(double cutoff, double from, double to) {
     }
 }
 
-ph::PcmClip Track::finish(double peak) const {
+namespace {
+
+double peakOf(const std::vector<double>& s) {
     double loudest = 0;
-    for (double v : s_) loudest = v > loudest ? v : -v > loudest ? -v : loudest;
-    const double scale = loudest > 0 ? peak / loudest : 0;
+    for (double v : s) loudest = v > loudest ? v : -v > loudest ? -v : loudest;
+    return loudest;
+}
+
+// The RMS of the loudest 50 ms window (a quarter window apart); the whole track when shorter.
+double loudnessOf(const std::vector<double>& s) {
+    const size_t window = size_t(kRate / 20);
+    const size_t n = s.size() < window ? s.size() : window;
+    double best = 0;
+    for (size_t at = 0; at + n <= s.size(); at += n / 4 > 0 ? n / 4 : 1) {
+        double energy = 0;
+        for (size_t i = at; i < at + n; ++i) energy += s[i] * s[i];
+        best = energy > best ? energy : best;
+        if (at + n == s.size()) break;
+    }
+    return n > 0 ? std::sqrt(best / double(n)) : 0;  // sqrt is exactly rounded: the same everywhere
+}
+
+}  // namespace
+
+ph::PcmClip Track::finish(double peak) const {
+    const double loudest = peakOf(s_);
+    return scaled(loudest > 0 ? peak / loudest : 0);
+}
+
+ph::PcmClip Track::finishLoudness(double loudness, double peak) const {
+    const double level = loudnessOf(s_), loudest = peakOf(s_);
+    if (level <= 0) return scaled(0);
+    double scale = loudness / level;
+    if (loudest * scale > peak) scale = peak / loudest;
+    return scaled(scale);
+}
+
+ph::PcmClip Track::scaled(double scale) const {
     ph::PcmClip c;
     c.rate = kRate;
     c.channels = 1;

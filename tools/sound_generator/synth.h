@@ -54,8 +54,13 @@ public:
     void lowpass(double cutoff, double from = 0, double to = -1);
     // Scaled so the loudest sample is `peak` (0..1), as 16-bit mono.
     ph::PcmClip finish(double peak = 0.9) const;
+    // Scaled so its loudest 50 ms reach an RMS of `loudness` (0..1: 0.25 is -12 dBFS),
+    // or less where the loudest sample would pass `peak`: sounds of different shapes
+    // come out equally loud, not merely of equal peaks.
+    ph::PcmClip finishLoudness(double loudness, double peak = 0.9) const;
 
 private:
+    ph::PcmClip scaled(double scale) const;
     std::vector<double> s_;
 };
 

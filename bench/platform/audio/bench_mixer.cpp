@@ -24,7 +24,7 @@ double threadCpuSeconds() {
 std::vector<PcmClip> shippedClips() {
     std::vector<PcmClip> clips;
     for (const char* name : {"Door", "PopUp", "Pickup", "Smash", "Cry", "Complete", "Fail", "Click", "Attack", "Blast",
-                             "Bell", "MenuMusic", "BackgroundMusic"}) {
+                             "Bell", "MenuAmbience", "BackgroundMusic"}) {
         std::string bytes, error;
         PcmClip c;
         if (readFile(std::string(PH_CONTENT_DIR) + "/assets/sounds/" + name + ".wav", bytes) && decodeWav(bytes, c, error))

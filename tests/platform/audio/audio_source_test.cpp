@@ -104,7 +104,7 @@ TEST(AudioSource, PlayAndPlayOnEnableStartAtTimeScaleZero) {
 TEST(AudioSource, PlayRestartsTheSourcesClipWhileOneShotsLayer) {
     AudioWorld w;
     w.null->setCapture(true);
-    AudioClipRef a = w.clip("sounds/A", constantClip(1, 0.25f));
+    AudioClipRef a = w.clip("sounds/A", constantClip(1, 0.2f));  // sums stay under the mixer's limiter
     AudioSource* src = nullptr;
     w.scenes.add("S", [&](World& world, Scene& s) {
         src = world.createObject("AS", nullptr, &s)->addComponent<AudioSource>();
@@ -114,11 +114,11 @@ TEST(AudioSource, PlayRestartsTheSourcesClipWhileOneShotsLayer) {
     src->Play();
     src->Play();  // the same voice again, not a second one
     w.frames(1);
-    EXPECT_EQ(w.lastFrameLeft().front(), 0.25f);
+    EXPECT_EQ(w.lastFrameLeft().front(), 0.2f);
     src->playOneShot(a);
     src->playOneShot(a, 2);  // a scale above 1 counts
     w.frames(1);
-    EXPECT_EQ(w.lastFrameLeft().front(), 1.0f);  // 0.25 + 0.25 + 0.5
+    EXPECT_FLOAT_EQ(w.lastFrameLeft().front(), 0.8f);  // 0.2 + 0.2 + 0.4
     src->Stop();  // one-shots too
     EXPECT_FALSE(src->isPlaying());
     EXPECT_EQ(w.audio->mixer().playingCount(), 0);
@@ -179,7 +179,7 @@ TEST(AudioSource, AVolumeChangedWhilePlayingIsHeardThatFrame) {
 TEST(AudioSource, TheGlobalPauseHoldsEverySoundWhereItIs) {
     AudioWorld w;
     w.null->setCapture(true);
-    AudioClipRef tone = w.clip("sounds/Tone", constantClip(0.1, 0.5f));
+    AudioClipRef tone = w.clip("sounds/Tone", constantClip(0.1, 0.4f));  // two stay under the limiter
     AudioSource* src = nullptr;
     w.scenes.add("S", [&](World& world, Scene& s) { src = world.createObject("AS", nullptr, &s)->addComponent<AudioSource>(); });
     ASSERT_TRUE(w.load());
@@ -195,11 +195,11 @@ TEST(AudioSource, TheGlobalPauseHoldsEverySoundWhereItIs) {
     EXPECT_EQ(v, JsonValue::boolean(true));
     w.audio->setPaused(false);
     w.frames(1);
-    EXPECT_EQ(w.lastFrameLeft().front(), 1.0f);  // both at once: the first's 4th frame
+    EXPECT_EQ(w.lastFrameLeft().front(), 0.8f);  // both at once: the first's 4th frame
     w.frames(2);
-    EXPECT_EQ(w.lastFrameLeft().back(), 1.0f);  // the first's 6th and last
+    EXPECT_EQ(w.lastFrameLeft().back(), 0.8f);  // the first's 6th and last
     w.frames(1);
-    EXPECT_EQ(w.lastFrameLeft().front(), 0.5f);
+    EXPECT_EQ(w.lastFrameLeft().front(), 0.4f);
     w.frames(1);
     EXPECT_TRUE(src->isPlaying());
     w.frames(1);  // the second's 6th

@@ -1,6 +1,7 @@
-// The mixer alone: gains, loops, resampling, clamping, pause and voices giving way.
+// The mixer alone: gains, loops, resampling, the limiter, pause and voices giving way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -54,15 +55,61 @@ TEST(Mixer, LoopsResamplesAndClamps) {
     for (float& s : loud.samples) s = 0.75f;
     m.start(loud, 1, false);
     m.start(loud, 1, false);
-    EXPECT_EQ(leftOf(m, 1), std::vector<float>{1});
+    const float limited = leftOf(m, 1)[0];  // 1.5 in: the limiter brings it under full scale
+    EXPECT_GT(limited, 0.85f);
+    EXPECT_LT(limited, 1.0f);
 
     ph::PcmClip stereo = ramp(2, 8, 2);
     stereo.samples = {0.5f, -0.25f, 0.25f, -0.5f};
-    m.stopAll();
-    m.start(stereo, 1, false);
+    ph::Mixer fresh(8);  // the limiter above is still letting go of that loud frame
+    fresh.start(stereo, 1, false);
     std::vector<float> out(4);
-    m.render(out.data(), 2);
+    fresh.render(out.data(), 2);
     EXPECT_EQ(out, (std::vector<float>{0.5f, -0.25f, 0.25f, -0.5f}));
+}
+
+// A second of a full-scale sine, mono, at `freq` Hz.
+ph::PcmClip sine(int rate, double freq, float amp = 1) {
+    ph::PcmClip c;
+    c.rate = rate;
+    c.channels = 1;
+    for (int i = 0; i < rate; ++i) c.samples.push_back(amp * float(std::sin(6.283185307179586 * freq * i / rate)));
+    return c;
+}
+
+// Eight loud voices sum to about six times full scale: what comes out stays inside
+// -1..1, never sits flat on a ceiling as a hard clip would, and keeps the tune's shape
+// (its sign); a sum at a normal level passes untouched.
+TEST(Mixer, TheLimiterKeepsALoudSumInsideFullScaleWithoutFlatTops) {
+    const int rate = 48000;
+    std::vector<ph::PcmClip> clips;
+    for (int k = 0; k < 8; ++k) clips.push_back(sine(rate, 220 + 55 * k));
+    ph::Mixer m(rate);
+    for (const auto& c : clips) m.start(c, 1, true);
+    std::vector<float> out(2 * size_t(rate));
+    m.render(out.data(), size_t(rate));
+    float loudest = 0;
+    int flatRun = 0, longestFlat = 0, signFlips = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        loudest = std::max(loudest, std::fabs(out[i]));
+        const bool flat = i >= 2 && out[i] == out[i - 2] && std::fabs(out[i]) > 0.5f;
+        flatRun = flat ? flatRun + 1 : 0;
+        longestFlat = std::max(longestFlat, flatRun);
+        signFlips += i >= 2 && (out[i] < 0) != (out[i - 2] < 0);
+    }
+    EXPECT_LT(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.8f);  // limited, not silenced
+    EXPECT_LT(longestFlat, 2);  // no three equal loud samples in a row
+    EXPECT_GT(signFlips, 400);  // still a sound in the hundreds of Hz
+
+    // A quiet sum: the same samples as the clips' own, exactly.
+    ph::PcmClip quiet = sine(rate, 440, 0.4f);
+    ph::Mixer q(rate);
+    q.start(quiet, 1, false);
+    q.start(quiet, 1, false);
+    std::vector<float> sum(2 * 4800);
+    q.render(sum.data(), 4800);
+    for (size_t i = 0; i < 4800; ++i) ASSERT_EQ(sum[2 * i], quiet.samples[i] + quiet.samples[i]) << i;
 }
 
 TEST(Mixer, PauseHoldsEveryVoiceAndSkipMovesThemOn) {

@@ -63,12 +63,18 @@ TEST(SdlAudio, MixesTheShippedSoundsToTheDevice) {
     const size_t frames = size_t(w.audio->clip(pickup)->seconds() * Mixer::kDefaultRate) + 64;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<float> heard;
+    // Wait for the whole mix after its first sound: on a busy machine the device may write
+    // a long stretch of silence before the pause lifts, so the file's size alone says nothing.
     for (;;) {
         std::error_code ec;
         auto size = fs::file_size(out, ec);
-        if (!ec && size >= (frames + 8 * 1024) * 2 * sizeof(float)) break;
+        if (!ec && size >= (frames + 8 * 1024) * 2 * sizeof(float)) {
+            std::vector<float> sofar = floatsOf(ph::test::readBytes(out));
+            size_t first = firstSound(sofar);
+            if (first < sofar.size() && sofar.size() - first >= (frames + 8 * 1024) * 2) break;
+        }
         ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the disk device wrote " << size << " bytes";
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // waiting on the device thread, not timing it
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // waiting on the device thread, not timing it
     }
     EXPECT_FALSE(src->isPlaying());  // the device's own clock moved the voices on
     w.audio->useBackend(nullptr);    // closes the device, which closes its file
@@ -89,7 +95,7 @@ TEST(SdlAudio, MixesTheShippedSoundsToTheDevice) {
     EXPECT_TRUE(got == want) << "the device played something else than the mix";
     float loudest = 0;
     for (float s : got) loudest = std::max(loudest, std::fabs(s));
-    EXPECT_GT(loudest, 0.5f);
+    EXPECT_GT(loudest, 0.3f);  // the pick-up at 0.8: heard, not a trace
 }
 
 TEST(SdlAudio, NoDeviceLeavesTheGameSilentWithOneLogLine) {

@@ -438,7 +438,8 @@ TEST(ScriptRun, BadOptionsAreUsageErrors) {
     } cases[] = {
         {"unknown scene", withScene("Nowhere"), "no scene \"Nowhere\" in the build list (First, Second"},
         {"two lengths", [] { HeadlessOptions o; o.frames = 2; o.seconds = 1; return o; }(), "not both"},
-        {"no frame rate", [] { HeadlessOptions o; o.fps = 0; return o; }(), "--fps"},
+        {"no frame rate", [] { HeadlessOptions o; o.fps = 0; return o; }(), "--fps takes a frame rate from 1 to 1000"},
+        {"a frame rate whose step is infinite", [] { HeadlessOptions o; o.fps = 1e-300; return o; }(), "--fps takes a frame rate from 1 to 1000"},
         {"more seconds than frames can count", [] { HeadlessOptions o; o.seconds = 2e17; return o; }(),
          "--seconds: 2e+17 s at 60 fps is more frames than a run can count (at most 9223372036854775807)"},
         {"infinite seconds", [] { HeadlessOptions o; o.seconds = std::numeric_limits<double>::infinity(); return o; }(), "--seconds: inf s"},
