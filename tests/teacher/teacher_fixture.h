@@ -34,7 +34,7 @@ inline const char* kStandInGround = R"(
 )";
 
 // The "GamePlay" scene with `roots` (level number → the level root object, written
-// whole) in place of the empty level roots, and the stand-in ground in place of the
+// whole) in place of the shipped level roots, and the stand-in ground in place of the
 // house; opened once per name.
 inline Content& levelFrame(const std::string& name, const std::map<int, std::string>& roots) {
     std::string text = readBytes(std::string(PH_CONTENT_DIR) + "/scenes/GamePlay.json");
@@ -43,10 +43,24 @@ inline Content& levelFrame(const std::string& name, const std::map<int, std::str
     if (begin != std::string::npos && end != std::string::npos)
         text.replace(begin, text.find('\n', end) - begin, kStandInGround);
     for (auto& [level, root] : roots) {
-        const std::string empty = R"({"name": "Level)" + std::to_string(level) + R"(", "active": false})";
-        const size_t at = text.find(empty);
-        EXPECT_NE(at, std::string::npos) << empty;
-        if (at != std::string::npos) text.replace(at, empty.size(), root);
+        // The level root under "Levels", whatever the shipped level holds: up to its
+        // closing brace (the scene's strings hold no braces).
+        const std::string head = R"({"name": "Level)" + std::to_string(level) + R"(", "active": false)";
+        const size_t at = text.find(head, text.find(R"("name": "Levels")"));
+        EXPECT_NE(at, std::string::npos) << head;
+        if (at == std::string::npos) continue;
+        size_t end = at;
+        for (int depth = 0; end < text.size(); ++end) {
+            if (text[end] == '{') ++depth;
+            if (text[end] == '}' && --depth == 0) break;
+        }
+        text.replace(at, end + 1 - at, root);
+        // The look-at's fields for the level: one line, marked "// level N".
+        const std::string mark = "// level " + std::to_string(level) + "\n";
+        if (const size_t m = text.find(mark); m != std::string::npos) {
+            const size_t line = text.rfind('\n', m) + 1;
+            text.erase(line, m + mark.size() - line);
+        }
     }
     static std::map<std::string, std::string> texts;  // made once per name, as the content is
     std::string& kept = texts[name];
