@@ -23,6 +23,7 @@ struct Ending {
     int lastPress = -1;  // frame of the last button click
     int frozen = -1;     // frame time stopped (the complete panel)
     bool completeSound = false;
+    std::vector<std::string> clips;  // "object: clip", each teacher's clip lines in order
 };
 
 Ending endingOf(const std::string& trace) {
@@ -38,6 +39,7 @@ Ending endingOf(const std::string& trace) {
             if (event == "ui" && v.find("action")->asString() == "click" && e.frozen < 0) e.lastPress = frame;
             if (event == "timescale" && v.find("value")->asNumber() == 0 && e.frozen < 0) e.frozen = frame;
             if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
+            if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
         }
         start = end + 1;
     }
@@ -48,8 +50,11 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
     struct Case {
         int level;
         int framesToEnd;  // from the last press to time scale 0
+        std::vector<std::string> clips;
     } cases[] = {
-        {0, 90},  // the main door's delayed completion, 1.5 s
+        {0, 90, {}},  // the main door's delayed completion, 1.5 s
+        {1, 450,      // the smash, the teacher's cry 3 s on, the completion 4.5 s after
+         {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -65,6 +70,7 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
             EXPECT_TRUE(e.completeSound);
             ASSERT_GE(e.lastPress, 0);
             EXPECT_EQ(e.frozen - e.lastPress, c.framesToEnd);
+            EXPECT_EQ(e.clips, c.clips);
         }
     }
 }

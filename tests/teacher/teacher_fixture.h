@@ -55,12 +55,12 @@ inline Content& levelFrame(const std::string& name, const std::map<int, std::str
             if (text[end] == '}' && --depth == 0) break;
         }
         text.replace(at, end + 1 - at, root);
-        // The look-at's fields for the level: one line, marked "// level N".
-        const std::string mark = "// level " + std::to_string(level) + "\n";
-        if (const size_t m = text.find(mark); m != std::string::npos) {
-            const size_t line = text.rfind('\n', m) + 1;
-            text.erase(line, m + mark.size() - line);
-        }
+    }
+    // The look-at's fields, a line per level marked "// level N": without the house's
+    // doors no level of the look-at is complete, and these tests do not use it.
+    for (size_t m; (m = text.find(" // level ")) != std::string::npos;) {
+        const size_t line = text.rfind('\n', m) + 1;
+        text.erase(line, text.find('\n', m) + 1 - line);
     }
     static std::map<std::string, std::string> texts;  // made once per name, as the content is
     std::string& kept = texts[name];
