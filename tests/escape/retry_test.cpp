@@ -10,6 +10,8 @@
 #include "escape/player_handler.h"
 #include "escape/time_controller.h"
 #include "escape/ui_manager.h"
+#include "platform/physics/debug_rays.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/image.h"
 #include "tests/escape/escape_fixture.h"
@@ -19,7 +21,8 @@ using namespace ph::test;
 
 namespace {
 
-// What the catching teacher leaves behind, set by hand: the stand-in teacher does not catch.
+// What the catching teacher leaves behind, set by hand: the fixture's teacher, with no
+// mesh to walk, does not catch.
 const std::string kCaught = R"({"set": "GameManager.isGameOver", "value": true},
     {"set": "path:Canvas/PlayerControls.active", "value": false},
     {"set": "path:Canvas/PlayerControls/Stick.active", "value": false},
@@ -28,7 +31,16 @@ const std::string kCaught = R"({"set": "GameManager.isGameOver", "value": true},
     {"set": "tag:Player.tag", "value": "Untagged"}, {"set": "RigidBody@Player.isKinematic", "value": true},
     {"set": "path:Player.rotation", "value": [0, 40, 0]})";
 
-const std::string kBack = "EnemyController: SetDestinationAtStart";
+// The teacher sent back on its way: its front fan casts its first red ray 3 frames later.
+bool sentBack(EscapeRun& run) {
+    DebugRays& view = run.world.service<Physics>()->debugRays();
+    view.setEnabled(true);
+    run.step(3);
+    bool red = false;
+    for (const DebugRay& r : view.rays()) red |= r.frame == run.world.time().frame && r.colour == Colour{1, 0, 0, 1};
+    view.setEnabled(false);
+    return red;
+}
 
 }  // namespace
 
@@ -61,7 +73,8 @@ TEST(EscapeRetry, EachStepOfTheRetryAndTheSpawnPointOfTheArea) {
         EXPECT_NEAR(player.eulerAngles().y, 40, 1e-3);  // the rotation is kept
         EXPECT_FALSE(run.on<RigidBody>("Player").isKinematic);
         EXPECT_FALSE(EnemyController::instance->isPlayerDetected);
-        EXPECT_EQ(run.logLines(), std::vector<std::string>{kBack});
+        EXPECT_TRUE(run.logLines().empty()) << run.logLines().front();
+        EXPECT_TRUE(sentBack(run));
     }
 }
 
@@ -79,7 +92,7 @@ TEST(EscapeRetry, KeepsItemsStonesDoorsExitFlagsAndTheClockTwiceInARow) {
     EXPECT_EQ(run.world.time().scale, 1);
     // 600 s at the start and 122 frames of play since.
     EXPECT_NEAR(run.on<TimeController>("/Clock").timeToCompleteLevel, 600 - 122.0 / 60, 1e-3);
-    EXPECT_EQ(run.logLines(), (std::vector<std::string>{kBack, kBack}));
+    EXPECT_TRUE(run.logLines().empty()) << run.logLines().front();
 }
 
 TEST(EscapeRetry, TheVideoOfferComes240FramesAfterItsRoutineStarts) {

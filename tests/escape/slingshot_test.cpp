@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chase/enemy_controller.h"
 #include "escape/game_manager.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/escape/escape_fixture.h"
@@ -21,9 +22,6 @@ const std::string kArmed = R"({"aim": "path:Things/SlingShot"}, {"frames": 1}, {
     {"frames": 1})";
 const std::string kShoot = R"({"press": "Canvas/Fire"}, {"frames": 1}, {"release": true})";
 
-int count(const std::vector<std::string>& lines, const std::string& line) {
-    return int(std::count(lines.begin(), lines.end(), line));
-}
 
 int downsOn(const EscapeRun& run, const std::string& path) {
     int n = 0;
@@ -87,10 +85,19 @@ TEST(EscapeSlingShot, TheShotFliesFromStonePosAndIsGoneASecondLater) {
 }
 
 TEST(EscapeSlingShot, EveryContactWithTheTeachersLayerKnocksItDown) {
-    EscapeRun run(kArmed + "," + kShoot + R"(, {"frames": 40})");
+    EscapeRun run(kArmed + "," + kShoot);
     ASSERT_TRUE(run.ok()) << run.why();
-    // Through the wall (layer 0), then the arm and the body (layer 7).
-    EXPECT_EQ(count(run.logLines(), "EnemyController: GotHit"), 2);
+    // Through the wall (layer 0), then the arm and the body (layer 7): each knock-down
+    // is counted and undone at once, so the next shows too.
+    int hits = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        run.step(1);
+        if (EnemyController::instance->IsDown) {
+            ++hits;
+            EnemyController::instance->IsDown = false;
+        }
+    }
+    EXPECT_EQ(hits, 2);
 }
 
 TEST(EscapeSlingShot, PuttingItAwayHidesTheFireButtonAndKeepsTheSupply) {
