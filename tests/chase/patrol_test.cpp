@@ -20,9 +20,6 @@ bool near(Vec3 a, Vec3 b, float within = 0.15f) { return distance(a, b) < within
 float above(float x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); }
 float below(float x) { return std::nextafter(x, -std::numeric_limits<float>::infinity()); }
 
-void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
-    placed(scene, path).set("position", vec3(x, y, z));
-}
 
 }  // namespace
 
