@@ -32,6 +32,7 @@ void Clown::update() {
             break;
         }
     anim->setBool("gr", grounded);
+    // A jump's kick is left alone until the first frame off the ground, kKickHold at most.
     if (kicked_ && (!grounded || time().game - kickedAt_ >= kKickHold - ph::kDueTolerance)) kicked_ = false;
 
     // 2. walk
@@ -82,7 +83,8 @@ int componentIndex(const ph::ClassCheck& check) {
 
 void Clown::checkContent(ph::ClassCheck& check) const {
     if (!std::isfinite(jumpforce))
-        check.fail("jumpforce", "must be a finite number of m/s, got " + std::to_string(jumpforce));
+        check.fail("jumpforce", "must be a finite number of m/s (a 32-bit number holds up to about 3.4e38), got " +
+                                    std::to_string(jumpforce));
 
     const int body = componentIndex<ph::RigidBody>(check);
     if (body < 0) {

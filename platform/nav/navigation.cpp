@@ -143,7 +143,10 @@ void Navigation::sceneLoaded(World&, Scene& scene) {
 }
 
 void Navigation::sceneUnloading(World&, Scene&) {
-    for (NavAgent* a : agents_) unplace(*a);
+    for (NavAgent* a : agents_) {
+        unplace(*a);
+        a->state_->resume = false;  // a destination of the scene that goes
+    }
     waiting_.clear();
     searching_ = nullptr;
     mesh_.reset();
@@ -288,8 +291,7 @@ bool Navigation::retarget(NavAgent& agent) {
         std::abs(end[2] - to[2]) > kArrived)
         return false;
     s.plannedRef = s.destinationRef;
-    s.plan = NavAgentState::Plan::Ready;
-    s.remaining = measure(agent);
+    s.plan = NavAgentState::Plan::Ready;  // measured when it steers, later in this step
     return true;
 }
 
@@ -354,8 +356,7 @@ void Navigation::finishSearch(NavAgent& agent, bool found, int count) {
         if (!retarget(agent)) request(agent);
         return;
     }
-    s.plan = NavAgentState::Plan::Ready;
-    s.remaining = measure(agent);
+    s.plan = NavAgentState::Plan::Ready;  // measured when it steers, later in this step
 }
 
 int Navigation::joinWalked(NavAgent& agent, int count) {
@@ -434,23 +435,28 @@ void Navigation::steer(NavAgent& agent, float dt) {
     if (step <= 0) return;
 
     // Along the corners, so a step past one turns with the path.
+    // Each leg is a move of its own: a straight move that cut the corner would graze
+    // the wall the corner keeps it from, and slide back.
     const Vec3 start = fromDt(s.corridor.getPos());
-    Vec3 from = start, to = start;
+    NavMeshImpl& m = mesh_->impl();
+    auto moveTo = [&](Vec3 p) {
+        float next[3];
+        toDt(p, next);
+        s.corridor.movePosition(next, m.query.get(), &m.filter);
+    };
+    Vec3 from = start;
     float rest = step;
     for (int i = 0; i < cornerCount_; ++i) {
         const Vec3 corner = fromDt(&corners_[size_t(i) * 3]);
         const float len = distance(from, corner);
         if (len >= rest) {
-            to = len > 0 ? from + (corner - from) * (rest / len) : corner;
+            moveTo(len > 0 ? from + (corner - from) * (rest / len) : corner);
             break;
         }
         rest -= len;
-        from = to = corner;
+        moveTo(corner);
+        from = corner;
     }
-    NavMeshImpl& m = mesh_->impl();
-    float next[3];
-    toDt(to, next);
-    s.corridor.movePosition(next, m.query.get(), &m.filter);
     const Vec3 now = fromDt(s.corridor.getPos());
     Object& o = agent.object();
     o.setPosition(now);

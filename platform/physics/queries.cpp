@@ -203,16 +203,18 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     sync();
     // Bullet's broadphase hands over every collider whose bounds the whole ray
     // crosses, nearest or not. Cast in legs of growing length instead (4 m, then 8,
-    // 16, ...): the first leg with a hit holds the nearest one, and what lies beyond it
-    // is never tested. A collider reaching back into an earlier leg was tested there.
+    // 16, ...) and stop once the nearest hit so far lies within the legs cast: what
+    // lies beyond is never tested. A collider whose bounds reach back into an earlier
+    // leg is tested there, for the whole ray: its hit may lie legs further on (a long
+    // wall on the slant), so it stays the best until a nearer one turns up.
     RayQuery q(*this, toBt(origin), toBt(dir), layerMask, triggers);
     float near = 0, leg = kFirstRayLeg;
-    while (near < len && q.bestSlot < 0) {
+    while (near < len) {
         const float far = std::min(len, near + leg);
         bt_->rayTest(toBt(origin + dir * near), toBt(origin + dir * far), q);
-        if (q.best > far) q.bestSlot = -1;  // beyond this leg (and maybe beyond the ray): look on
         near = far;
         leg *= 2;
+        if (q.bestSlot >= 0 && q.best <= far) break;
     }
     if (q.bestSlot < 0 || q.best > len) return false;
     const Entry& e = entries_[size_t(q.bestSlot)];

@@ -18,6 +18,9 @@ PH_COMPONENT(Slider, PH_FIELD(min), PH_FIELD(max), PH_FIELD(value), PH_FIELD(who
 void Slider::checkContent(ClassCheck& check) const {
     if (max < min) check.fail("max", "must be at least min (" + formatNumber(min, JsonValue::Precision::Float) + "), got " +
                                          formatNumber(max, JsonValue::Precision::Float));
+    else if (wholeNumbers && std::ceil(min) > std::floor(max))
+        check.fail("wholeNumbers", "no whole number lies within min (" + formatNumber(min, JsonValue::Precision::Float) +
+                                       ") to max (" + formatNumber(max, JsonValue::Precision::Float) + ")");
     checkBindings(check, "onValueChanged", onValueChanged);
 }
 
@@ -25,7 +28,9 @@ float Slider::settle(float v) const {
     float lo = std::min(min, max), hi = std::max(min, max);
     if (!std::isfinite(v)) v = lo;
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers) v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
+    // With no whole number in range (refused in content, possible from code) the value
+    // stays clamped: std::clamp with its bounds crossed is undefined.
+    if (wholeNumbers && std::ceil(lo) <= std::floor(hi)) v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
     return v;
 }
 

@@ -146,7 +146,9 @@ void InputMapper::apply(std::span<const WindowEvent> events, Input& input, bool 
     std::erase_if(touches_, [](const Tracked& t) { return !t.fed && t.phase == TouchPhase::Cancelled; });
     if (touches_.empty()) return;
     feed_.clear();
-    bool gameOnly = false;  // a Ctrl-drag's fingers are in the list: the UI does not hear it
+    // A Ctrl-drag's fingers are in the list: the UI does not hear it, so no button under
+    // either finger is pressed. (A desktop with a pointer to stand in has no other fingers.)
+    bool gameOnly = false;
     for (Tracked& t : touches_) {
         feed_.push_back({t.id, t.phase, t.at, {}});
         t.fed = true;

@@ -21,7 +21,7 @@ constexpr int kPaceWithoutVsync = 60;  // frames a second when the game asks for
 constexpr double kMinimisedFrame = 1.0 / 30;  // s: frames go on while minimised, slowly, drawing nothing
 
 // The window as the run's front end, and its render step.
-class WindowHost : public RunHost, public System {
+class WindowHost : public RunHost {
 public:
     WindowHost(Window& window, WindowRenderer& renderer, const WindowRunOptions& options, int64_t lastFrame)
         : window_(window), renderer_(renderer), options_(options), lastFrame_(lastFrame) {
@@ -37,7 +37,7 @@ public:
     }
 
     void servicesReady(World& world) override {
-        world.addSystem(this);  // after every service: its render step draws what they left
+        world.addSystem(&renderStep_);  // after every service: its render step draws what they left
         // Without an opener a link would fail silently for the player: the window says
         // so on screen the first time, for a few seconds, besides the log's line.
         world.setUrlOpener([this](std::string_view url, std::string& error) {
@@ -69,8 +69,8 @@ public:
 
     bool keepRunning(World&) override { return !closed_; }
 
-    // --- System: step 11 ---------------------------------------------------------------
-    void render(World& world) override {
+    // --- step 11 ------------------------------------------------------------------------
+    void render(World& world) {
         const bool lastShot = !options_.screenshot.empty() && int64_t(world.time().frame) == lastFrame_;
         if (window_.minimised() && !lastShot) {
             std::this_thread::sleep_for(std::chrono::duration<double>(kMinimisedFrame));
@@ -88,6 +88,7 @@ public:
         window_.swap();
     }
 
+    System& renderStep() { return renderStep_; }
     bool screenshotWritten() const { return shotWritten_; }
     const std::string& screenshotError() const { return shotError_; }
 
@@ -102,6 +103,16 @@ private:
             if (requested) shotError_ = error;
         }
     }
+
+    // The world's system for step 11 alone. The host itself is none: a system's input
+    // hook (step 3) has the run host's signature, and would poll the window a second
+    // time each frame, ageing the touches the first poll fed before the game read them.
+    struct RenderStep : System {
+        WindowHost& host;
+        explicit RenderStep(WindowHost& h) : host(h) {}
+        void render(World& world) override { host.render(world); }
+    };
+    RenderStep renderStep_{*this};
 
     Window& window_;
     WindowRenderer& renderer_;
@@ -163,7 +174,7 @@ HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunO
     WindowHost host(*window, renderer, windowOptions, options.frames);
     options.host = &host;
     HeadlessResult result = runHeadless(world, options);
-    world.removeSystem(&host);  // the world outlives this window
+    world.removeSystem(&host.renderStep());  // the world outlives this window
     if (result.status == RunStatus::Ok && !windowOptions.screenshot.empty() && !host.screenshotWritten()) {
         result.status = RunStatus::Usage;
         result.message = host.screenshotError().empty()

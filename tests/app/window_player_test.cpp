@@ -341,18 +341,21 @@ TEST(WindowPlayer, ANewPlayerPlaysWithTheMouseAndKeysFromTheNoticeToTheExit) {
         EXPECT_EQ(pic.differing(380, 190, 900, 230, panel, 3), 0) << "the subtitle shows through the notice";
     }
     {
-        // The teacher dances at the right edge, clear of the buttons: her figure changes the
-        // lawn and sky there, and the buttons' row between Rate Us and Exit is not crossed.
+        // The teacher dances at the left edge, clear of the buttons: her figure changes the
+        // lawn and sky there.
         Picture pic(menu);
-        const Point exitButton = windowPointOf("GUI", "Canvas/MainMenu/Exit");
-        const uint8_t* lawn = pic.at(1260, 700);
-        EXPECT_GT(pic.differing(1100, 320, 1240, 530, lawn, 40), 2000) << "no teacher at the menu's edge";
+        const Point moreGames = windowPointOf("GUI", "Canvas/MainMenu/MoreGames");
+        const uint8_t* lawn = pic.at(20, 700);
+        EXPECT_GT(pic.differing(50, 320, 170, 530, lawn, 40), 2000) << "no teacher at the menu's edge";
         // Play's face is its own green: nothing dances in front of it.
         const Point play = windowPointOf("GUI", "Canvas/MainMenu/Play");
         const uint8_t* green = pic.at(play.x - 120, play.y);
         EXPECT_LT(pic.differing(play.x - 130, play.y - 35, play.x + 130, play.y + 35, green, 60), 1200)
             << "something covers Play";
-        EXPECT_GT(exitButton.x, 0);
+        // More Games, the nearest button, is its own blue on its face: she is not over it.
+        const uint8_t* blue = pic.at(moreGames.x + 100, moreGames.y);
+        EXPECT_LT(pic.differing(moreGames.x - 130, moreGames.y - 25, moreGames.x + 130, moreGames.y + 25, blue, 60), 1500)
+            << "something covers More Games";
     }
     {
         // A locked tile is one opaque colour round its padlock: no digit shows through.

@@ -53,7 +53,7 @@ inline std::string scriptFile(const std::string& name) {
 
 // What a run plays: the script's text (empty: none), the first scene (empty: the build
 // list's first), keys written before it loads, the store (in memory when null), another
-// content, settings over the content's (a settings.json text).
+// content, settings over the content's (a settings.json text), the frame rate, the screen.
 struct Play {
     std::string script;
     std::vector<std::pair<std::string, int>> store = {};
@@ -61,6 +61,7 @@ struct Play {
     std::unique_ptr<Store> saved = nullptr;
     SceneSource* source = nullptr;
     std::string settings = {};
+    double fps = 60;  // the fixed step is 1/fps s
     Screen screen = {};  // the screen the UI sees (--screen)
 };
 
@@ -81,6 +82,7 @@ struct GameRun {
         world.setStore(play.saved ? std::move(play.saved) : std::make_unique<MemoryStore>());
         HeadlessOptions o;
         o.scene = play.scene;
+        o.fps = play.fps;
         o.scriptText = play.script;
         o.scriptName = play.script.empty() ? "" : "script.json";
         o.store = std::move(play.store);

@@ -27,6 +27,7 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/navigation.h"
+#include "tests/support/maze.h"
 
 using namespace ph;
 
@@ -35,6 +36,8 @@ using ph::bench::gAllocations;
 namespace {
 
 constexpr float kStep = 1.0f / 60;  // s, the headless frame
+
+Vec3 fromPos(const float* p) { return {p[0], p[1], p[2]}; }
 
 // --- the house -----------------------------------------------------------------------
 
@@ -89,7 +92,13 @@ std::vector<Box> house() {
     return boxes;
 }
 
-// A world whose one scene is the house under a NavMesh root.
+std::vector<Vec3> houseAgents(int n) {
+    std::vector<Vec3> at;
+    for (int i = 0; i < n; ++i) at.push_back({-25.0f + 10 * float(i), 0, -15});
+    return at;
+}
+
+// A world whose one scene is the house (or other boxes) under a NavMesh root.
 struct HouseWorld {
     struct Source : SceneSource {
         std::function<void(World&, Scene&)> make;
@@ -104,22 +113,25 @@ struct HouseWorld {
     World world;
     int boxes = 0;
 
-    explicit HouseWorld(int agents = 0) {
+    // The house, with `agents` walkers in the ground-floor rooms of its first row.
+    explicit HouseWorld(int agents = 0) : HouseWorld(house(), houseAgents(agents)) {}
+    // Any boxes under the NavMesh root, with an agent at each of `agentsAt`.
+    HouseWorld(std::vector<Box> boxList, std::vector<Vec3> agentsAt) {
         world.setLogToStderr(false);
         world.setSceneSource(&source);
         installServices(world);
-        source.make = [this, agents](World& w, Scene& s) {
+        source.make = [this, boxList, agentsAt](World& w, Scene& s) {
             Object* root = w.createObject("House", nullptr, &s);
             root->addComponent<NavMesh>();
-            for (const Box& b : house()) {
+            for (const Box& b : boxList) {
                 Object* o = w.createObject("Box", root);
                 o->setPosition(b.centre);
                 o->addComponent<BoxCollider>()->size = b.size;
                 ++boxes;
             }
-            for (int i = 0; i < agents; ++i) {
+            for (size_t i = 0; i < agentsAt.size(); ++i) {
                 Object* a = w.createObject("Agent" + std::to_string(i), nullptr, &s);
-                a->setPosition({-25.0f + 10 * float(i), 0, -15});
+                a->setPosition(agentsAt[i]);
                 a->addComponent<NavAgent>();
             }
         };
@@ -425,6 +437,19 @@ struct OurAgents {
     }
 };
 
+// A crowd agent like ours: 0.3 m, 1.8 m, 3.5 m/s, 8 m/s², with the crowd's own steering.
+dtCrowdAgentParams crowdAgent() {
+    dtCrowdAgentParams ap{};
+    ap.radius = 0.3f;
+    ap.height = 1.8f;
+    ap.maxAcceleration = 8;
+    ap.maxSpeed = 3.5f;
+    ap.collisionQueryRange = ap.radius * 12;
+    ap.pathOptimizationRange = ap.radius * 30;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    return ap;
+}
+
 struct RawCrowd {
     std::unique_ptr<RawMesh> m;
     dtCrowd* crowd = dtAllocCrowd();
@@ -432,14 +457,7 @@ struct RawCrowd {
     explicit RawCrowd(HouseWorld& h) : m(rawBuild(houseTriangles(h), NavBuildSettings{})) {
         crowd->init(4, 0.3f, m->mesh);
         for (int i = 0; i < 4; ++i) {
-            dtCrowdAgentParams ap{};
-            ap.radius = 0.3f;
-            ap.height = 1.8f;
-            ap.maxAcceleration = 8;
-            ap.maxSpeed = 3.5f;
-            ap.collisionQueryRange = ap.radius * 12;
-            ap.pathOptimizationRange = ap.radius * 30;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+            const dtCrowdAgentParams ap = crowdAgent();
             const float p[3] = {kLegs[i][0].x, kLegs[i][0].y, kLegs[i][0].z};
             crowd->addAgent(p, &ap);
             target(i);
@@ -513,6 +531,134 @@ void BM_AgentsRatio(benchmark::State& state) {
     ratioRounds(state, 60, "us", [&] { ours.step(); }, [&] { raw.step(); });  // a second of walking each
 }
 BENCHMARK(BM_AgentsRatio)->Unit(benchmark::kMillisecond);
+
+// --- 50 chasers in a maze ---------------------------------------------------------------
+
+// Fifty chasers in the tests' 60 × 60 m maze (3 m cells), in the first two and a half
+// rows, each sent every frame to a goal on the far side, as a simple chase does. The
+// goal stands in one far corner for 4 s, then in the other, so the chasers never
+// arrive and stand; with `hops` it jumps every half second, so every chaser plans
+// anew while it walks.
+constexpr int kChasers = 50;
+
+std::vector<Box> mazeBoxList() {
+    std::vector<Box> boxes;
+    for (const test::MazeBox& b : test::mazeBoxes()) boxes.push_back({b.centre, b.size});
+    return boxes;
+}
+Vec3 chaserStart(int k) { return test::mazeCell(k % 20, k / 20); }
+Vec3 goalAt(int frame, bool hops) { return test::mazeCell(frame / (hops ? 30 : 240) % 2 ? 0 : 19, 19); }
+
+std::vector<Vec3> chaserStarts() {
+    std::vector<Vec3> at;
+    for (int k = 0; k < kChasers; ++k) at.push_back(chaserStart(k));
+    return at;
+}
+
+struct OurChasers {
+    HouseWorld h{mazeBoxList(), chaserStarts()};
+    std::vector<NavAgent*> agents;
+    bool hops;
+    int frame = 0;
+    explicit OurChasers(bool goalHops) : hops(goalHops) {
+        for (int k = 0; k < kChasers; ++k) agents.push_back(h.world.find("Agent" + std::to_string(k))->getComponent<NavAgent>());
+        for (int i = 0; i < 30; ++i) step();  // every first path found, at speed
+    }
+    void step() {
+        const Vec3 goal = goalAt(frame++, hops);
+        for (NavAgent* a : agents) a->setDestination(goal);
+        h.nav().motion(h.world, kStep);
+    }
+};
+
+struct RawChasers {
+    std::unique_ptr<RawMesh> m;
+    dtCrowd* crowd = dtAllocCrowd();
+    bool hops;
+    int frame = 0;
+    RawChasers(HouseWorld& h, bool goalHops) : m(rawBuild(houseTriangles(h), NavBuildSettings{})), hops(goalHops) {
+        crowd->init(kChasers, 0.3f, m->mesh);
+        for (int k = 0; k < kChasers; ++k) {
+            const dtCrowdAgentParams ap = crowdAgent();
+            const Vec3 at = chaserStart(k);
+            const float p[3] = {at.x, at.y, at.z};
+            crowd->addAgent(p, &ap);
+        }
+        for (int i = 0; i < 30; ++i) step();
+    }
+    ~RawChasers() { dtFreeCrowd(crowd); }
+    void step() {
+        const Vec3 goal = goalAt(frame++, hops);
+        const float ext[3] = {2, 2, 2}, p[3] = {goal.x, goal.y, goal.z};
+        float on[3];
+        dtPolyRef ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(p, ext, crowd->getFilter(0), &ref, on);
+        for (int k = 0; k < kChasers; ++k) crowd->requestMoveTarget(k, ref, on);
+        crowd->update(kStep, nullptr);
+    }
+};
+
+// m/s: the chasers' mean walking speed over the benchmark's steps (3.5 at most).
+template <class Positions>
+struct Walked {
+    Positions positions;
+    std::vector<Vec3> last = positions();
+    double metres = 0;
+    void add() {
+        const std::vector<Vec3> now = positions();
+        for (size_t k = 0; k < now.size(); ++k) metres += double(distance(last[k], now[k]));
+        last = now;
+    }
+};
+
+void BM_ChasersOurs(benchmark::State& state) {
+    OurChasers ours(state.range(0) != 0);
+    Walked walked{[&] {
+        std::vector<Vec3> at;
+        for (NavAgent* a : ours.agents) at.push_back(a->object().position());
+        return at;
+    }};
+    size_t allocations = 0, pending = 0;
+    for (auto _ : state) {
+        const size_t before = gAllocations;
+        ours.step();
+        allocations += gAllocations - before;
+        state.PauseTiming();
+        walked.add();
+        for (NavAgent* a : ours.agents) pending += a->pathPending();
+        state.ResumeTiming();
+    }
+    const double steps = double(state.iterations());
+    state.counters["speed"] = walked.metres / (steps * kStep * kChasers);
+    state.counters["pending"] = double(pending) / (steps * kChasers);  // the share of agent-frames
+    state.counters["allocations"] = double(allocations);
+}
+BENCHMARK(BM_ChasersOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ChasersRawCrowd(benchmark::State& state) {
+    HouseWorld h(mazeBoxList(), {});
+    RawChasers raw(h, state.range(0) != 0);
+    Walked walked{[&] {
+        std::vector<Vec3> at;
+        for (int k = 0; k < kChasers; ++k) at.push_back(fromPos(raw.crowd->getAgent(k)->npos));
+        return at;
+    }};
+    for (auto _ : state) {
+        raw.step();
+        state.PauseTiming();
+        walked.add();
+        state.ResumeTiming();
+    }
+    state.counters["speed"] = walked.metres / (double(state.iterations()) * kStep * kChasers);
+}
+BENCHMARK(BM_ChasersRawCrowd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ChasersRatio(benchmark::State& state) {
+    OurChasers ours(state.range(0) != 0);
+    RawChasers raw(ours.h, state.range(0) != 0);
+    ratioRounds(state, 60, "us", [&] { ours.step(); }, [&] { raw.step(); });
+}
+BENCHMARK(BM_ChasersRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,12 +6,21 @@
 // The house: the same scene with two teacher figures walking and dancing in front of the
 // boxes and two particle effects (fire and steam), against the same batch.
 // Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300).
+// Launch: the game (`prankhouse --frames 1`, the menu) against a bare window (this
+// program again with --bare-window: the same SDL window and GL context, one swap), each
+// started as a process and timed from its start until it has drawn its first frame and
+// closed, median of PH_BENCH_LAUNCHES runs (default 5).
 // Needs a display: `xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_window`.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +226,70 @@ void BM_HouseWithFiguresAndEffectsAgainstTheBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseWithFiguresAndEffectsAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ms from starting `args` as a process until it ended; -1 when it failed.
+double launchMs(const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_LaunchToFirstFrameAgainstABareWindow(benchmark::State& state) {
+    const char* n = std::getenv("PH_BENCH_LAUNCHES");
+    const int runs = n && std::atoi(n) > 0 ? std::atoi(n) : 5;
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        state.SkipWithError("cannot find this program to start it again");
+        return;
+    }
+    std::vector<double> game, bare;
+    for (auto _ : state)
+        for (int i = 0; i < runs; ++i) {
+            const double g = launchMs({PH_PRANKHOUSE, "--memory-store", "--store", "PP=1", "--frames", "1"});
+            const double b = launchMs({self, "--bare-window"});
+            if (g < 0 || b < 0) {
+                state.SkipWithError("a launch failed (no display?)");
+                return;
+            }
+            game.push_back(g);
+            bare.push_back(b);
+        }
+    const double gm = percentiles(game).median, bm = percentiles(bare).median;
+    state.counters["game_ms"] = gm;
+    state.counters["bare_window_ms"] = bm;
+    state.counters["ratio"] = bm > 0 ? gm / bm : 0;
+}
+BENCHMARK(BM_LaunchToFirstFrameAgainstABareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// With --bare-window: the window and its context alone, one swap, then out (the launch
+// benchmark's baseline). Otherwise the benchmarks.
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) {
+        std::string error;
+        std::unique_ptr<Window> w = Window::open({}, error);
+        if (!w) return 1;
+        w->swap();
+        w->finish();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

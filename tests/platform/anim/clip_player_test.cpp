@@ -163,6 +163,42 @@ TEST(ClipPlayer, APathWalksFromWhereTheObjectStandsFacingItsWayAndAnotherClipSto
     EXPECT_FALSE(p.walking());
 }
 
+TEST(ClipPlayer, APathThatDoesNotTurnKeepsTheObjectsRotation) {
+    AnimScene s({{"House", sceneOf(teacher(R"({ "points": [[0, 0, 2], [2, 0, 2]], "speed": 2, "turn": false })"))}},
+                kTeacherClips);
+    s.load();
+    Object& t = s.obj("Teacher");
+    const Quat turned = Quat::euler({0, 200, 0});  // set by game code: she walks backwards
+    t.setRotation(turned);
+    s.get<ClipPlayer>("Teacher").Play("Walking");
+    for (int frame : {30, 60, 90}) {
+        s.frames(30);
+        EXPECT_EQ(t.rotation(), turned) << "frame " << frame;
+    }
+    EXPECT_EQ(rounded(t.position()), (Vec3{1, 0, 2})) << "it walked the path all the same";
+}
+
+// Switches its object off when a clip event calls Step, before the recorder after it.
+class AnimSwitchOff : public Component {
+public:
+    void Step() {
+        world().log(object().name() + " off");
+        object().setActive(false);
+    }
+};
+PH_COMPONENT(AnimSwitchOff, PH_OP(Step));
+
+TEST(ClipPlayer, AnEventStopsCallingComponentsOnceAnEarlierOneSwitchedTheObjectOff) {
+    AnimScene s({{"House", sceneOf(R"({ "name": "Teacher", "components": [
+        { "type": "ClipPlayer", "clips": [ { "name": "Steps", "clip": "anim/Steps" } ] },
+        { "type": "AnimSwitchOff" }, { "type": "AnimRecorder" } ] })")}},
+                kTeacherClips);
+    s.load();
+    s.get<ClipPlayer>("Teacher").Play("Steps");
+    s.frames(20);
+    EXPECT_EQ(s.logs(), (std::vector<std::string>{"Teacher off@1"})) << "the recorder after it is not called";
+}
+
 TEST(ClipPlayer, ALoopingPathGoesBackToItsFirstPointAfterTheLast) {
     AnimScene s({{"House", sceneOf(teacher(R"({ "points": [[0, 0, 1], [1, 0, 1]], "speed": 1, "loop": true })"))}},
                 kTeacherClips);

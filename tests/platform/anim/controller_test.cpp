@@ -142,6 +142,45 @@ TEST(AnimationController, ATriggerStaysSetUntilATransitionTakesItAndIsTakenOnce)
               (std::vector<std::string>{"\"A\"@1", "\"B\"@3", "\"C\"@4", "\"B\"@7", "\"A\"@20", "\"B\"@23"}));
 }
 
+// "Reset" while the controller is already in A: the any-state transition does not
+// enter A again (A's exit time runs on), and the trigger waits for a state it can leave.
+TEST(AnimationController, AnAnyStateTransitionDoesNotReEnterTheStateItIsIn) {
+    AnimScene s({{"House", sceneOf(R"({ "name": "Ball", "components": [
+                     { "type": "AnimationController", "controller": "anim/Kicker" } ] })")}},
+                {{"assets/anim/Kicker.controller.json", kKicker}});
+    HeadlessResult r = s.run(R"([
+        {"watch": "AnimationController@Ball.state"},
+        {"call": "AnimationController@Ball.setTrigger", "args": ["Reset"]},
+        {"frames": 10} ])");
+    ASSERT_EQ(r.status, RunStatus::Ok) << r.message;
+    EXPECT_EQ(s.watched("AnimationController@Ball.state"),
+              (std::vector<std::string>{"\"A\"@1", "\"B\"@3", "\"A\"@4", "\"B\"@7"}));
+}
+
+// "walk" above 0.5 goes from Stand to Walk, below 0.2 back: both strict.
+constexpr const char* kThresholds = R"({
+  "parameters": [ { "name": "walk", "type": "float" } ],
+  "states": [
+    { "name": "Stand", "transitions": [ { "to": "Walk", "conditions": [ { "parameter": "walk", "above": 0.5 } ] } ] },
+    { "name": "Walk", "transitions": [ { "to": "Stand", "conditions": [ { "parameter": "walk", "below": 0.2 } ] } ] } ] })";
+
+TEST(AnimationController, FloatConditionsAboveAndBelowAreStrict) {
+    AnimScene s({{"Park", sceneOf(R"({ "name": "Clown", "components": [
+                     { "type": "AnimationController", "controller": "anim/Legs" } ] })")}},
+                {{"assets/anim/Legs.controller.json", kThresholds}});
+    s.load();
+    auto& c = s.get<AnimationController>("Clown");
+    struct Step {
+        float walk;
+        const char* state;
+    } steps[] = {{0.5f, "Stand"}, {0.5001f, "Walk"}, {0.2f, "Walk"}, {0.1999f, "Stand"}};
+    for (const Step& st : steps) {
+        c.setFloat("walk", st.walk);
+        s.frames(2);
+        EXPECT_EQ(c.stateName(), st.state) << "walk " << st.walk;
+    }
+}
+
 // Walk gives "speed" over its time and "angle" over "turn"; "walk" above 0.5 blends
 // to Run (0.5 s), whose speed is 4 m/s and which writes no angle.
 constexpr const char* kCharacter = R"({

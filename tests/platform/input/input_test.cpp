@@ -121,6 +121,23 @@ TEST_F(InputFrames, TouchListStaysThroughTheFrameThenAges) {
     EXPECT_EQ(input->touchCount(), 0);
 }
 
+// A list fed for the game alone: read, with its deltas, but the UI never hears it.
+TEST_F(InputFrames, AListForTheGameAloneIsReadButNotHeard) {
+    Recorder rec;
+    input->setTouchListener(&rec);
+    frame([&] { input->setTouches(std::vector<Touch>{{5, TouchPhase::Began, {100, 100}, {}}}, false); });
+    std::vector<Touch> seen;
+    frame([&] {
+        input->setTouches(std::vector<Touch>{{5, TouchPhase::Moved, {130, 90}, {}}}, false);
+        seen.assign(input->touches().begin(), input->touches().end());
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].delta, (Vec2{30, -10}));
+    EXPECT_TRUE(rec.fed.empty());
+    frame([&] { input->setTouches(std::vector<Touch>{{5, TouchPhase::Moved, {140, 90}, {}}}); });
+    ASSERT_EQ(rec.fed.size(), 1u);  // a list for both is heard as ever
+}
+
 TEST_F(InputFrames, MoveAddsControlsAndCutsToLengthOne) {
     struct Stick : TouchControl {
         Vec2 m, l;

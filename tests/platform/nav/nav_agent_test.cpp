@@ -417,6 +417,52 @@ TEST(NavAgentWalk, SwitchedOnLateOffAgainOrMovedByGameCode) {
     EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+TEST(NavAgentWalk, AngularSpeedLimitsHowFastItTurnsToItsWay) {
+    // Facing +z, sent straight back along -z: it walks that way at once and turns by
+    // angularSpeed a second until it faces it.
+    struct Case {
+        float angularSpeed;  // degrees/s
+        int frames;
+        float turned;        // degrees from +z
+    } cases[] = {{120, 30, 60}, {120, 60, 120}, {120, 100, 180}, {360, 15, 90}, {0, 60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.angularSpeed) + " degrees/s, " + std::to_string(c.frames) + " frames");
+        NavWorld w;
+        ASSERT_TRUE(w.load("Yard", floorScene("", R"({ "name": "Teacher", "position": [0, 0, 8], "components": [
+            { "type": "NavAgent", "angularSpeed": )" + std::to_string(c.angularSpeed) + " } ] }")));
+        NavAgent& agent = w.agent("Teacher");
+        Object& o = agent.object();
+        w.duringNextFrame([&] { agent.setDestination({0, 0, -8}); });  // the first step and turn in this frame
+        w.frames(c.frames - 1);
+        const float degrees = std::acos(std::clamp(o.forward().z, -1.0f, 1.0f)) * 180 / 3.14159265f;
+        EXPECT_NEAR(degrees, c.turned, 0.05f);
+        EXPECT_NEAR(o.position().x, 0, 1e-3f) << "the turn does not bend its way";
+    }
+}
+
+TEST(NavAgentWalk, RemainingDistanceIsThisStepsAlongThePath) {
+    // Round the wall's end, then straight on: past the wall, after every frame it reads
+    // the straight way left from where the agent now stands, not the way left before
+    // this frame's step (a step is 5.8 cm at full speed).
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(kWall, kTeacher)));
+    NavAgent& agent = w.agent("Teacher");
+    const Vec3 to{6, 0, 0};
+    w.duringNextFrame([&] { agent.setDestination(to); });
+    ASSERT_GT(agent.remainingDistance(), flatDistance(agent.object().position(), to) + 2) << "the wall is in the way";
+    int straight = 0;
+    for (int i = 0; i < 420 && agent.remainingDistance() > 0; ++i) {
+        w.frames(1);
+        const Vec3 p = agent.object().position();
+        if (p.x < 2) continue;  // still going round the wall
+        ++straight;
+        EXPECT_NEAR(agent.remainingDistance(), flatDistance(p, to), 2e-3f) << "frame " << i;
+    }
+    EXPECT_GT(straight, 60);
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    EXPECT_LT(flatDistance(agent.object().position(), to), 0.01f);
+}
+
 TEST(NavAgentWalk, PushedOffTheMeshAndBackItIsOnItAgainAndWalks) {
     NavWorld w;
     ASSERT_TRUE(w.load("Yard", floorScene("", kTeacher)));
@@ -567,6 +613,28 @@ TEST(NavAgentChase, FiftyChasersSentEveryFrameWalkAsFarAsOne) {
         EXPECT_GT(sum / 50, 0.9f * one.walked[0]);
         EXPECT_LE(fifty.longestWait, 5) << "frames one chaser waited for a path";
     }
+}
+
+TEST(NavAgentWalk, RoundTheMazesCornersAtFullSpeed) {
+    // 229 m through the maze, some seventy corners: a step that passed a corner used to
+    // graze the wall behind it and slide back, so the agent stood at the first bend.
+    NavWorld w;
+    std::string text = mazeScene(0);
+    text.resize(text.size() - 3);  // the closing " ] }"
+    ASSERT_TRUE(w.load("Maze", text + R"(, { "name": "Walker", "position": [19.5, 0, -28.5],
+                                            "components": [ { "type": "NavAgent" } ] } ] })"));
+    NavAgent& agent = w.agent("Walker");
+    w.duringNextFrame([&] { ASSERT_TRUE(agent.setDestination(mazeCell(19, 19))); });
+    const float before = agent.remainingDistance();
+    ASSERT_GT(before, 200.0f);
+    float walked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Vec3 p = agent.object().position();
+        w.frames(1);
+        walked += distance(p, agent.object().position());
+    }
+    EXPECT_GT(walked, 3.5f * 10 - 1) << "10 s at 3.5 m/s, less the start";
+    EXPECT_NEAR(before - agent.remainingDistance(), walked, 0.5f) << "all of it along the path";
 }
 
 TEST(NavScripts, ReadTheAgentsPathState) {

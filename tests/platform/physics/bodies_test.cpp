@@ -53,6 +53,27 @@ TEST(Bodies, ForceModes) {
     }
 }
 
+TEST(Bodies, AMassWrittenAtRunTimeTakesEffect) {
+    struct Case {
+        const char* what;
+        ForceMode mode;
+        Vec3 force;
+        float speedAfterOneFrame;  // m/s along z, at 60 fps, with the new mass of 4 kg
+    } cases[] = {
+        {"an impulse of 40", ForceMode::Impulse, {0, 0, 40}, 10},
+        {"60 N for 1/60 s", ForceMode::Force, {0, 0, 60}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s(sceneOf({ball(", \"useGravity\": false, \"mass\": 1")}));
+        s.frames(1);
+        auto& rb = s.get<RigidBody>("Ball");
+        rb.mass = 4;
+        rb.addForce(c.force, c.mode);
+        s.frames(1);
+        EXPECT_NEAR(rb.velocity().z, c.speedAfterOneFrame, 1e-3f) << c.what;
+    }
+}
+
 TEST(Bodies, ImpulseIsInstantAndRelativeForceTakesTheBodysAxes) {
     PhysicsScene s(sceneOf({ball(", \"useGravity\": false", {0, 0, 0}, "\"rotation\": [0, 90, 0]")}));
     auto& rb = s.get<RigidBody>("Ball");

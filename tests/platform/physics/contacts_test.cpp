@@ -255,5 +255,26 @@ TEST(Contacts, AnAgentsCollidersPairWithTriggersAndAreNotStatic) {
     Physics::setAgentTest(nullptr);
 }
 
+// A teacher's trigger (her reach) as a child of the object that moves her, overlapping
+// her own capsule: the two never pair, whatever moves her; a zone she stands in does.
+TEST(Contacts, ABodysOwnCollidersNeverPair) {
+    Physics::setAgentTest([](const Object& o) { return o.getComponent<PtAgent>() != nullptr; });
+    const char* movers[] = {R"({ "type": "RigidBody", "isKinematic": true })",
+                            R"({ "type": "RigidBody", "useGravity": false })", R"({ "type": "PtAgent" })"};
+    for (const char* mover : movers) {
+        SCOPED_TRACE(mover);
+        PhysicsScene s(sceneOf({object("Zone", {0, 0, 0}, box({4, 4, 4}, true) + ", " + kRecorder),
+                                R"({ "name": "Teacher", "components": [ )" + std::string(mover) +
+                                    R"(, { "type": "CapsuleCollider", "radius": 0.3, "height": 1.8 }, )" + kRecorder +
+                                    R"( ], "children": [ )" +
+                                    object("Reach", {0, 0, 0.3f}, box({1, 1, 1}, true) + ", " + kRecorder) + " ] }"}));
+        s.frames(3);
+        std::sort(gContacts.begin(), gContacts.end());
+        EXPECT_EQ(gContacts, (ContactLog{"Reach: trigger enter Zone @1", "Teacher: trigger enter Zone @1",
+                                         "Zone: trigger enter Reach @1", "Zone: trigger enter Teacher @1"}));
+    }
+    Physics::setAgentTest(nullptr);
+}
+
 }  // namespace
 }  // namespace ph::test

@@ -151,6 +151,13 @@ TEST(Player, WalksUpRampsWithinItsSlopeLimitOnly) {
         p.walk({0, 1}, 90);
         EXPECT_LT(p.at().y, kStand + 0.35f) << "a 60 degree ramp is a wall";
     }
+    // The faces between the 45 degree limit and 60.
+    for (float degrees : {50.0f, 55.0f}) {
+        Player p(playerScene({ramp(degrees)}));
+        p.walk({0, 1}, 150);
+        EXPECT_LT(p.at().y, kStand + 0.35f) << degrees << " degrees: no higher than a step";
+        EXPECT_LT(p.at().z, 1.0f) << degrees << " degrees: held at its foot";
+    }
 }
 
 TEST(Player, FallsOffAnEdgeUnderGravity) {
@@ -159,6 +166,34 @@ TEST(Player, FallsOffAnEdgeUnderGravity) {
     p.s.frames(90);
     EXPECT_NEAR(p.at().y, kStand, 0.01f);
     EXPECT_TRUE(p.fpc.isGrounded());
+}
+
+TEST(Player, FallsWithTheFullGravityFrameByFrame) {
+    // Each frame the fall speed gains 9.81 m/s² × 1/60 s, then it moves by it: after n
+    // frames it has dropped 9.81 / 3600 × n (n + 1) / 2 m.
+    Player p(playerScene({}, {0, 20, 0}));  // one frame already
+    struct Row {
+        int frame;
+        float y;  // m
+    } rows[] = {{1, 19.997275f}, {10, 19.850125f}, {30, 18.732875f}, {60, 15.0135f}};
+    int at = 1;
+    for (const Row& r : rows) {
+        p.s.frames(r.frame - at);
+        at = r.frame;
+        EXPECT_NEAR(p.at().y, r.y, 1e-3f) << "frame " << r.frame;
+    }
+}
+
+TEST(Player, NoStepUpWhileInTheAir) {
+    // Falling past a 1 m ledge whose top is 0.4 m above its feet, walking into it: over
+    // the capsule's round bottom (radius 0.3 m) but within the step offset (0.5 m). It
+    // falls down the face to the floor.
+    Player p(playerScene({object("Ledge", {0, 0.5f, 2}, box({4, 1, 2}))}, {0, 0.6f + kStand, 0.55f}));
+    p.fpc.stepOffset = 0.5f;
+    ASSERT_FALSE(p.fpc.isGrounded());
+    p.walk({0, 1}, 60);
+    EXPECT_NEAR(p.at().y, kStand, 0.01f) << "on the floor, not the ledge";
+    EXPECT_LT(p.at().z, 1.0f - 0.3f + 0.01f);
 }
 
 TEST(Player, StaysPutWhileControlsAreOffOrAKinematicBodyHoldsIt) {

@@ -43,6 +43,23 @@ TEST(Raycast, LengthAndMaskDecideWhatIsHit) {
     for (const Case& c : cases) EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, c.length, c.mask), c.hit) << c.what;
 }
 
+TEST(Raycast, TheNearerColliderWinsWhenAFartherOnesBoundsReachTheFirstLeg) {
+    // A long wall on the diagonal x = z - 10: its bounds hold the ray's first 4 m, the
+    // ray meets it only at z = 10. The crate at z = 6 lies in the second leg.
+    PhysicsScene s(sceneOf({object("Diagonal", {-2.5f, 0, 7.5f}, box({0.2f, 4, 21.2f}), "\"rotation\": [0, 45, 0]"),
+                            object("Crate", {0, 0, 6}, box({1, 1, 0.2f}))}));
+    RayHit h;
+    ASSERT_TRUE(s.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, h));
+    EXPECT_EQ(h.object->name(), "Crate");
+    EXPECT_NEAR(h.distance, 5.9f, 1e-4f);
+    // Alone, the wall is hit where the ray meets it, three legs on.
+    s.obj("Crate").setActive(false);
+    ASSERT_TRUE(s.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, h));
+    EXPECT_EQ(h.object->name(), "Diagonal");
+    EXPECT_NEAR(h.distance, 10 - 0.1f * 1.41421f, 1e-3f);
+    EXPECT_EQ(s.hitName({2, 0, -20}, {0, 0, 1}, 60), "Diagonal") << "met in the fourth leg, its bounds in the third";
+}
+
 TEST(Raycast, DefaultMaskSkipsLayerTwo) {
     PhysicsScene s(twoWalls("\"layer\": 2"));
     EXPECT_EQ(s.hitName({0, 0, 0}, {0, 0, 1}, 20), "Far");

@@ -24,7 +24,9 @@ TEST(UiBindingCheck, EveryBindingThatCannotWorkIsNamed) {
     { "name": "P", "components": [ { "type": "UIRect" }, { "type": "Image" }, { "type": "PointerEvents",
       "onUp": [ { "target": "Menu#UiProbe", "op": "hit" } ] } ] },
     { "name": "S", "components": [ { "type": "UIRect" }, { "type": "Slider", "min": 1, "max": 0,
-      "onValueChanged": [ { "target": "Menu#UiProbe", "op": "Hit" } ] } ] } ] },
+      "onValueChanged": [ { "target": "Menu#UiProbe", "op": "Hit" } ] } ] },
+    { "name": "W", "components": [ { "type": "UIRect" }, { "type": "Slider", "min": 0.2, "max": 0.8,
+      "wholeNumbers": true } ] } ] },
   { "name": "Menu", "components": [ { "type": "UiProbe" } ] } ] })", "GUI.json");
     std::vector<std::string> errors;
     EXPECT_FALSE(content.check(0, errors));
@@ -39,6 +41,7 @@ TEST(UiBindingCheck, EveryBindingThatCannotWorkIsNamed) {
         "GUI.json:9: Canvas/B: Button.onClick[5]: names no target: write \"target\": \"Path#Class\"",
         "GUI.json:12: Canvas/P: PointerEvents.onUp[0].op: UiProbe has no operation \"hit\" (did you mean \"Hit\"?)",
         "GUI.json:13: Canvas/S: Slider.max: must be at least min (1), got 0",
+        "GUI.json:16: Canvas/W: Slider.wholeNumbers: no whole number lies within min (0.2) to max (0.8)",
     })) << ::testing::PrintToString(errors);
 }
 

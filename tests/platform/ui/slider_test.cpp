@@ -93,6 +93,11 @@ TEST(UiSlider, ValuesFromTheSceneAndFromCodeKeepToTheRange) {
     s.setValue(3.5f);
     EXPECT_EQ(s.value, 4);
     EXPECT_EQ(s.normalizedValue(), 1);
+    // No whole number between the ends (content refuses it; code may set it): in range still.
+    s.min = 2.2f;
+    s.max = 2.8f;
+    s.setValue(9);
+    EXPECT_EQ(s.value, 2.8f);
 }
 
 }  // namespace
