@@ -55,6 +55,8 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         {0, 90, {}},  // the main door's delayed completion, 1.5 s
         {1, 450,      // the smash, the teacher's cry 3 s on, the completion 4.5 s after
          {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"}},
+        {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
+         {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
