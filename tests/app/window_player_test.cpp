@@ -352,10 +352,15 @@ TEST(WindowPlayer, ANewPlayerPlaysWithTheMouseAndKeysFromTheNoticeToTheExit) {
         const uint8_t* green = pic.at(play.x - 120, play.y);
         EXPECT_LT(pic.differing(play.x - 130, play.y - 35, play.x + 130, play.y + 35, green, 60), 1200)
             << "something covers Play";
-        // More Games, the nearest button, is its own blue on its face: she is not over it.
+        // The nearest buttons, More Games and Yard, show their own colour from edge to
+        // edge of their faces (but for their labels): she is not over them.
         const uint8_t* blue = pic.at(moreGames.x + 100, moreGames.y);
         EXPECT_LT(pic.differing(moreGames.x - 130, moreGames.y - 25, moreGames.x + 130, moreGames.y + 25, blue, 60), 1500)
             << "something covers More Games";
+        const Point yard = windowPointOf("GUI", "Canvas/MainMenu/Yard");
+        const uint8_t* orange = pic.at(yard.x - 110, yard.y);
+        EXPECT_EQ(pic.differing(yard.x - 125, yard.y - 40, yard.x - 95, yard.y + 40, orange, 30), 0)
+            << "something covers the Yard button's left end";
     }
     {
         // A locked tile is one opaque colour round its padlock: no digit shows through.
