@@ -66,6 +66,11 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
          {"Levels/Level5/TeacherWalkingLibrary: Walking", "Levels/Level5/Level6Scene/Teacher: Walking",
           "Levels/Level5/Level6Scene/Teacher: Disappointed"},
          "path:Levels/Level5/Level6Scene.active"},
+        {6, 900,      // the dress cut, the cut-scene 2 s on, the completion 13 s after
+         {"Levels/Level6/TeacherWalkingCoridorLevel7: Walking", "Levels/Level6/Level7Scene/Teacher: Cry"}},
+        {7, 960,      // the bell rung, the cut-scene 3 s on, the completion 13 s after
+         {"Levels/Level7/TeacherWalkingLevel8: Walking", "Levels/Level7/CutSceneLevel8/Teacher: Walking",
+          "Levels/Level7/CutSceneLevel8/Teacher: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
