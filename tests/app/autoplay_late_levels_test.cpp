@@ -25,6 +25,8 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         int framesToEnd;  // from the last press to time scale 0
         std::vector<std::string> clips;
     } cases[] = {
+        {8, 930,       // the pizza messed up, the crying teacher 2.5 s on, the completion 13 s after
+         {"Levels/Level8/TeacherWalkingLevel9: Walking", "Levels/Level8/SceneLevel9/Teacher: Cry"}},
         {9, 150, {}},  // the television broken, the completion 2.5 s on; no teacher
     };
     for (const Case& c : cases) {
