@@ -28,6 +28,9 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         {8, 930,       // the pizza messed up, the crying teacher 2.5 s on, the completion 13 s after
          {"Levels/Level8/TeacherWalkingLevel9: Walking", "Levels/Level8/SceneLevel9/Teacher: Cry"}},
         {9, 150, {}},  // the television broken, the completion 2.5 s on; no teacher
+        {10, 960,      // the needle in the sofa, the cut-scene 3 s on, the completion 13 s after
+         {"Levels/Level10/TeacherWalkingLevel11: Walking", "Levels/Level10/LevelScene11/Teacher: Walking",
+          "Levels/Level10/LevelScene11/Teacher: Sit", "Levels/Level10/LevelScene11/Teacher: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
