@@ -31,6 +31,8 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         {10, 960,      // the needle in the sofa, the cut-scene 3 s on, the completion 13 s after
          {"Levels/Level10/TeacherWalkingLevel11: Walking", "Levels/Level10/LevelScene11/Teacher: Walking",
           "Levels/Level10/LevelScene11/Teacher: Sit", "Levels/Level10/LevelScene11/Teacher: Cry"}},
+        {11, 240,      // the gas poured, the fainted teacher 1 s on, the completion 3 s after
+         {"Levels/Level11/TeacherBathTab: Laying", "Levels/Level11/TeacherScene12: Laying"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
