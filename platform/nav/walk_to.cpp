@@ -25,7 +25,6 @@ using Status = StepAction::Status;
 constexpr float kReach = 2;           // m: a camera this near the target has reached it
 constexpr double kWalkTimeout = 30;   // s, unscaled, when the step gives none
 constexpr float kThere = 0.1f;        // m, flat: standing on the goal
-constexpr float kCornerPassed = 0.35f; // m, flat: a corner on the way this near is passed
 constexpr float kStrayed = 1.5f;       // m, flat: this far off the path's leg, the walk searches again
 constexpr float kTargetMoved = 0.5f;   // m: a target moved this far is searched for again
 
@@ -51,13 +50,13 @@ struct WalkState {
     Vec3 aimedAt;            // where the target was when `path` was found
 
     // Drops the corners the walker has reached or gone past (it is beyond the corner,
-    // seen along the next leg); the goal itself stays.
+    // seen along the next leg: turning early would cut a doorway's jamb); the goal stays.
     void passCorners(Vec3 feet) {
         auto& c = path.corners;
         size_t i = 0;
         while (i + 1 < c.size()) {
             const Vec3 leg = c[i + 1] - c[i], to = c[i] - feet;
-            if (flat(c[i], feet) > kCornerPassed && leg.x * to.x + leg.z * to.z > 0) break;
+            if (flat(c[i], feet) > kThere && leg.x * to.x + leg.z * to.z > 0) break;
             ++i;
         }
         if (i > 0) {

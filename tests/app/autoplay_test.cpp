@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Ending {
     int frozen = -1;     // frame time stopped (the complete panel)
     bool completeSound = false;
     std::vector<std::string> clips;  // "object: clip", each teacher's clip lines in order
+    std::map<std::string, int> shown;  // a watched expression's first true line, by expression
 };
 
 Ending endingOf(const std::string& trace) {
@@ -39,6 +41,8 @@ Ending endingOf(const std::string& trace) {
             if (event == "ui" && v.find("action")->asString() == "click" && e.frozen < 0) e.lastPress = frame;
             if (event == "timescale" && v.find("value")->asNumber() == 0 && e.frozen < 0) e.frozen = frame;
             if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
+            if (event == "watch" && v.find("value")->isBool() && v.find("value")->asBool())
+                e.shown.emplace(v.find("expr")->asString(), frame);
             if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
         }
         start = end + 1;
@@ -51,10 +55,22 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         int level;
         int framesToEnd;  // from the last press to time scale 0
         std::vector<std::string> clips;
+        std::string from = "";  // a watch of the plan the count starts from, when not the last press
     } cases[] = {
         {0, 90, {}},  // the main door's delayed completion, 1.5 s
         {1, 450,      // the smash, the teacher's cry 3 s on, the completion 4.5 s after
          {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"}},
+        {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
+         {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"}},
+        {5, 600,      // the cut-scene shown as the player leaves the house, the completion 10 s on
+         {"Levels/Level5/TeacherWalkingLibrary: Walking", "Levels/Level5/Level6Scene/Teacher: Walking",
+          "Levels/Level5/Level6Scene/Teacher: Disappointed"},
+         "path:Levels/Level5/Level6Scene.active"},
+        {6, 900,      // the dress cut, the cut-scene 2 s on, the completion 13 s after
+         {"Levels/Level6/TeacherWalkingCoridorLevel7: Walking", "Levels/Level6/Level7Scene/Teacher: Cry"}},
+        {7, 960,      // the bell rung, the cut-scene 3 s on, the completion 13 s after
+         {"Levels/Level7/TeacherWalkingLevel8: Walking", "Levels/Level7/CutSceneLevel8/Teacher: Walking",
+          "Levels/Level7/CutSceneLevel8/Teacher: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -69,7 +85,8 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
             const Ending e = endingOf(readBytes(trace));
             EXPECT_TRUE(e.completeSound);
             ASSERT_GE(e.lastPress, 0);
-            EXPECT_EQ(e.frozen - e.lastPress, c.framesToEnd);
+            const int from = c.from.empty() ? e.lastPress : e.shown.count(c.from) ? e.shown.at(c.from) : -1;
+            EXPECT_EQ(e.frozen - from, c.framesToEnd);
             EXPECT_EQ(e.clips, c.clips);
         }
     }
