@@ -26,6 +26,7 @@
 #include "platform/content/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/store/store.h"
+#include "platform/core/startup_times.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "platform/window/window_runner.h"
@@ -277,8 +278,10 @@ int runGameCli(Args& args, bool headless) {
         }
     } closeTrace{traceOut};
 
+    ph::startupMark("main: options read");
     std::vector<std::string> errors;
     std::unique_ptr<ph::Content> content = ph::Content::open(contentDir, errors);
+    ph::startupMark("content opened");
 
     int status = 0;
     {
@@ -330,6 +333,7 @@ int runGameCli(Args& args, bool headless) {
             return a && a->kind == kind ? a : nullptr;
         };
 
+        ph::startupMark("store opened");
         ph::HeadlessResult r = headless ? ph::runHeadless(world, options) : ph::runWindow(world, options, window);
         if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", ph::printableLine(r.message).c_str());
         status = int(r.status);

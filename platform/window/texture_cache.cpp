@@ -1,5 +1,8 @@
 #include "platform/window/texture_cache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/texture.h"
 #include "platform/window/gl_program.h"
 
@@ -18,6 +21,29 @@ void TextureCache::init() {
     white_ = upload(w, false);
 }
 
+namespace {
+
+// The next smaller mip level of `src`: each side halved (at least 1), each texel the
+// mean of the up to four it covers. Made here rather than by glGenerateMipmap, whose
+// first call costs the software rasteriser about 50 ms of setting up, on the first frame.
+void halve(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& dw, int& dh) {
+    dw = w > 1 ? w / 2 : 1;
+    dh = h > 1 ? h / 2 : 1;
+    dst.resize(size_t(dw) * size_t(dh) * 4);
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = src[(size_t(y0) * w + x0) * 4 + c] + src[(size_t(y0) * w + x1) * 4 + c] +
+                                     src[(size_t(y1) * w + x0) * 4 + c] + src[(size_t(y1) * w + x1) * 4 + c];
+                dst[(size_t(y) * dw + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+        }
+}
+
+}  // namespace
+
 uint32_t TextureCache::upload(const TextureData& pixels, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -33,7 +59,18 @@ uint32_t TextureCache::upload(const TextureData& pixels, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        std::vector<uint8_t> level = pixels.rgba, next;
+        int w = pixels.width, h = pixels.height, levelIndex = 0;
+        while (w > 1 || h > 1) {
+            int nw = 0, nh = 0;
+            halve(level, w, h, next, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, ++levelIndex, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            w = nw;
+            h = nh;
+        }
+    }
     return id;
 }
 

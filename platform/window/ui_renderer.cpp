@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/startup_times.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -273,7 +274,9 @@ bool UiRenderer::init(const std::string& fontFile, std::string& error) {
         error = "the font " + fontFile + " does not load";
         return false;
     }
+    startupMark("font read");
     if (!m.buildAtlas(error)) return false;
+    startupMark("font atlas built");
 
     m.program = gl::program(kVertex, kFragment, "ui", error);
     if (!m.program) return false;

@@ -1,5 +1,7 @@
 #include "platform/window/window_renderer.h"
 
+#include "platform/core/startup_times.h"
+#include "platform/core/world.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/views.h"
 
@@ -9,7 +11,11 @@ bool WindowRenderer::init(const std::string& fontFile, std::string& error) {
     textures_.init();
     views_.reserve(8);
     cameras_.reserve(8);
-    return scene_.init(error) && particles_.init(error) && ui_.init(fontFile, error);
+    if (!scene_.init(error)) return false;
+    startupMark("scene shaders compiled");
+    if (!particles_.init(error)) return false;
+    startupMark("particle shaders compiled");
+    return ui_.init(fontFile, error);
 }
 
 void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
@@ -18,7 +24,9 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool first = world.time().frame == 1;
     scene_.prepare(world, textures_);
+    if (first) startupMark("first frame: scene prepared");
     particles_.prepare(world);
     collectViews(world, screen, views_, cameras_);
     for (const View& v : views_) {
@@ -26,6 +34,7 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
         particles_.draw(v);
         scene_.drawOutlines(v);
     }
+    if (first) startupMark("first frame: views drawn");
     ui_.draw(world, screen, textures_, dt);
 }
 

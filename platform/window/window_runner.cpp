@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/core/startup_times.h"
 #include "platform/core/url_hook.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -51,7 +52,9 @@ public:
             }
             return false;
         });
+        startupMark("services ready");
         if (Audio* audio = world.service<Audio>()) audio->openDevice();  // none: silent, one log line
+        startupMark("sound device opened");
     }
 
     void input(World& world) override {
@@ -79,13 +82,17 @@ public:
         const Screen screen = window_.drawableSize();
         if (screen.width != world.screen().width || screen.height != world.screen().height) world.setScreen(screen);
         if (noticeLeft_ > 0 && (noticeLeft_ -= world.time().unscaledDelta) <= 0) renderer_.setNotice({});
+        const bool first = world.time().frame == 1;
+        if (first) startupMark("first frame updated");
         renderer_.drawFrame(world, screen, world.time().unscaledDelta);
+        if (first) startupMark("first frame drawn");
         if (lastShot) shoot(world, options_.screenshot, screen, true);
         if (shotWanted_) {
             shotWanted_ = false;
             shoot(world, nextScreenshotFile(options_.dataDir), screen, false);
         }
         window_.swap();
+        if (first) startupMark("first frame swapped");
     }
 
     System& renderStep() { return renderStep_; }
@@ -163,10 +170,14 @@ HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunO
         return noWindow("no DejaVu Sans font for the UI (looked for " + where + "): apt install " +
                         kDefaultFontPackage + ", or run with --headless");
     }
+    startupMark("font found");
     std::unique_ptr<Window> window = Window::open(windowOptions.window, error);
     if (!window) return noWindow(error);
+    startupMark("window opened");
     WindowRenderer renderer;
-    if (!renderer.init(font, error))
+    const bool drawable = renderer.init(font, error);
+    startupMark("renderer ready");
+    if (!drawable)
         return noWindow("OpenGL 3.3 (" + window->glDescription() + ") cannot draw the game: " + error +
                         "; update the graphics driver, or run with --headless");
 
