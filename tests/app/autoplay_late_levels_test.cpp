@@ -33,6 +33,9 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
           "Levels/Level10/LevelScene11/Teacher: Sit", "Levels/Level10/LevelScene11/Teacher: Cry"}},
         {11, 240,      // the gas poured, the fainted teacher 1 s on, the completion 3 s after
          {"Levels/Level11/TeacherBathTab: Laying", "Levels/Level11/TeacherScene12: Laying"}},
+        {12, 1020,     // the pan over the bomb, the cut-scene 4 s on, the completion 13 s after
+         {"Levels/Level12/TeacherWalkingCoridorLevel13: Walking", "Levels/Level12/Level13Scene/Teacher: Walking",
+          "Levels/Level12/Level13Scene/ReactionTeacher: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
