@@ -1,6 +1,7 @@
 // The bot's plans for levels 8 to 14 on the shipped content, through the real binary:
 // each reaches its complete panel fresh and again on a replay over the same store, the
-// level ending as long after the last press as its delayed completion says.
+// level ending as long after the last press (or, for a zone, its entry) as its delayed
+// completion says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,7 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         int level;
         int framesToEnd;  // from the last press to time scale 0
         std::vector<std::string> clips;
+        std::string from = "";  // a watched count whose last rise the count starts from, when not the last press
     } cases[] = {
         {8, 930,       // the pizza messed up, the crying teacher 2.5 s on, the completion 13 s after
          {"Levels/Level8/TeacherWalkingLevel9: Walking", "Levels/Level8/SceneLevel9/Teacher: Cry"}},
@@ -36,6 +38,10 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         {12, 1020,     // the pan over the bomb, the cut-scene 4 s on, the completion 13 s after
          {"Levels/Level12/TeacherWalkingCoridorLevel13: Walking", "Levels/Level12/Level13Scene/Teacher: Walking",
           "Levels/Level12/Level13Scene/ReactionTeacher: Cry"}},
+        {13, 720,      // the chair sawn, the cut-scene 4 s on, the completion 8 s after
+         {"Levels/Level13/TeacherWalkingLevel14: Walking", "Levels/Level13/Level14Scene/Teacher: Walking",
+          "Levels/Level13/Level14Scene/Teacher: Sit", "Levels/Level13/Level14Scene/ReactionTeacher: Laying"}},
+        {14, 60, {}, "engine.delayed"},  // out of the house with the money, the completion 1 s on; no teacher
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -50,7 +56,8 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
             const PlanEnding e = planEndingOf(readBytes(trace));
             EXPECT_TRUE(e.completeSound);
             ASSERT_GE(e.lastPress, 0);
-            EXPECT_EQ(e.frozen - e.lastPress, c.framesToEnd);
+            const int from = c.from.empty() ? e.lastPress : e.raised.count(c.from) ? e.raised.at(c.from) : -1;
+            EXPECT_EQ(e.frozen - from, c.framesToEnd);
             EXPECT_EQ(e.clips, c.clips);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // How a bot plan's run ended, read from its trace file: the last press before the
-// complete panel, the frame time stopped, the completion sound, the teachers' clips.
+// complete panel, the frame time stopped, the completion sound, the teachers' clips,
+// the watched lines.
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ struct PlanEnding {
     bool completeSound = false;
     std::vector<std::string> clips;    // "object: clip", each teacher's clip lines in order
     std::map<std::string, int> shown;  // a watched expression's first true line, by expression
+    std::map<std::string, int> raised;  // a watched count's last line above 0 before time stopped
 };
 
 inline PlanEnding planEndingOf(const std::string& trace) {
@@ -33,6 +35,8 @@ inline PlanEnding planEndingOf(const std::string& trace) {
             if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
             if (event == "watch" && v.find("value")->isBool() && v.find("value")->asBool())
                 e.shown.emplace(v.find("expr")->asString(), frame);
+            if (event == "watch" && v.find("value")->isNumber() && v.find("value")->asNumber() > 0 && e.frozen < 0)
+                e.raised[v.find("expr")->asString()] = frame;
             if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
         }
         start = end + 1;
