@@ -180,11 +180,12 @@ HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunO
                         kDefaultFontPackage + ", or run with --headless");
     }
     startupMark("font found");
+    FontBake fonts(font);  // while the window opens
     std::unique_ptr<Window> window = Window::open(windowOptions.window, error);
     if (!window) return noWindow(error);
     startupMark("window opened");
     WindowRenderer renderer;
-    const bool drawable = renderer.init(font, error);
+    const bool drawable = renderer.init(fonts, error);
     startupMark("renderer ready");
     if (!drawable)
         return noWindow("OpenGL 3.3 (" + window->glDescription() + ") cannot draw the game: " + error +
