@@ -2,9 +2,10 @@
 //   prankhouse [options]               the game in its window; see usage()
 //   prankhouse check [--content DIR]   check every scene and prefab
 //   prankhouse --headless [options]    the frame loop without a window
-//   prankhouse autoplay ...            reserved
+//   prankhouse autoplay --level N ...  the bot plays level N by its plan (app/autoplay.h)
 // Exit codes of a run, with or without the window, are ph::RunStatus; docs/scripting.md
 // lists them.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "platform/content/echo.h"
 #include "platform/content/files.h"
 #include "platform/content/content.h"
@@ -41,6 +43,9 @@ void usage(std::FILE* out) {
         "usage: prankhouse [options]             the game in its window\n"
         "       prankhouse check [--content DIR]\n"
         "       prankhouse --headless [options]  the game without a window, for tests and QA\n"
+        "       prankhouse autoplay --level N [--headless] [options]\n"
+        "                      the bot plays prank level N (0-14) by content/autoplay/levelN.json,\n"
+        "                      on a memory store unless --data-dir is given\n"
         "options (the window and --headless alike):\n"
         "  --scene NAME        first scene (default: the first of the build list)\n"
         "  --content DIR       content folder (default: the source tree's content/)\n"
@@ -130,6 +135,7 @@ int runCheck(Args& args) {
     if (content) {
         std::vector<std::string> more = content->checkAll();
         errors.insert(errors.end(), more.begin(), more.end());
+        autoplay::checkPlans(contentDir, content.get(), errors);
     }
     const size_t count = errors.size();
     ph::capErrorList(errors);
@@ -348,6 +354,62 @@ int runGameCli(Args& args, bool headless) {
     return status;
 }
 
+// --- autoplay ----------------------------------------------------------------------
+
+// `autoplay --level N [--headless] [options]`: the run's options, less --scene,
+// --script and --store Level (the command sets them), with the level's plan as the
+// script. The plan is read and checked before anything runs.
+int runAutoplay(const std::vector<std::string_view>& all) {
+    std::vector<std::string> forward;
+    std::optional<int> level;
+    bool headless = false, storeGiven = false;
+    fs::path contentDir = PH_CONTENT_DIR;
+    Args args(all);
+    while (!args.done()) {
+        std::string_view opt = args.next(), v;
+        if (opt == "--level") {
+            int n = -1;
+            if (!args.value(v) || !parseNumber(v, n) || n < 0 || n >= autoplay::kLevels)
+                return usageError("autoplay: --level takes a prank level from 0 to 14, got \"" + std::string(v) + "\"");
+            level = n;
+            continue;
+        }
+        if (opt == "--scene" || opt == "--script")
+            return usageError("autoplay: " + std::string(opt) + " is the plan's; leave it out");
+        forward.emplace_back(opt);
+        if (opt == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (opt == "--memory-store" || opt == "--fullscreen") continue;
+        if (opt == "--data-dir") storeGiven = true;
+        if (!args.value(v)) return usageError(std::string(opt) + " needs a value");
+        if (opt == "--content") contentDir = fs::path(v);
+        forward.emplace_back(v);
+    }
+    if (!level) return usageError("autoplay needs --level N, a prank level from 0 to 14");
+    const fs::path plan = autoplay::planPath(contentDir, *level);
+    std::string text, why;
+    if (!ph::readFileWithin(plan, ph::kMaxScriptBytes, "a plan", text, why)) {
+        std::fprintf(stderr, "prankhouse: cannot read the plan %s: it %s\n", plan.string().c_str(), why.c_str());
+        return int(RunStatus::ScriptError);
+    }
+    std::vector<std::string> errors;
+    if (!autoplay::checkPlan(text, plan.string(), nullptr, errors)) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
+        return int(RunStatus::ScriptError);
+    }
+    // Saved progress is the player's: only a store the caller names is opened.
+    if (!storeGiven && std::find(forward.begin(), forward.end(), "--memory-store") == forward.end())
+        forward.emplace_back("--memory-store");
+    for (std::string s : {std::string("--scene"), std::string("GamePlay"), std::string("--store"),
+                          "Level=" + std::to_string(*level), std::string("--script"), plan.string()})
+        forward.push_back(std::move(s));
+    std::vector<std::string_view> views(forward.begin(), forward.end());
+    Args run(views);
+    return runGameCli(run, headless);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -365,10 +427,7 @@ int main(int argc, char** argv) {
         Args args({all.begin() + 1, all.end()});
         return runCheck(args);
     }
-    if (first == "autoplay") {
-        std::fputs("prankhouse autoplay: not available yet; it comes in a later build\n", stderr);
-        return int(RunStatus::Usage);
-    }
+    if (first == "autoplay") return runAutoplay({all.begin() + 1, all.end()});
     for (auto a : all)
         if (a == "--headless") {
             Args args(all);

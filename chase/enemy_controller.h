@@ -50,7 +50,7 @@ public:
     bool isBackRayCast = false;
     ph::LayerMask detectionLayer;                  // the layers that stop a vision ray
 
-    // --- state (the scene may set the first four) ------------------------------
+    // --- state: the scene may give the flags and the index their first values ----
     int destinationPoint = 0;        // index in the route of the point it heads for next
     bool isIdle = false;             // an idle pause
     bool isPlayerDetected = false;   // a chase; the retry clears it

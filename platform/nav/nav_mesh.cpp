@@ -13,7 +13,7 @@
 namespace ph {
 
 PH_COMPONENT(NavMesh, PH_FIELD(agentRadius), PH_FIELD(agentHeight), PH_FIELD(stepHeight), PH_FIELD(maxSlope),
-             PH_FIELD(cellSize), PH_FIELD(layers), PH_CHECK(checkContent));
+             PH_FIELD(cellSize), PH_FIELD(layers), PH_FIELD(onDemand), PH_CHECK(checkContent));
 
 namespace {
 

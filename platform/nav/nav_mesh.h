@@ -1,6 +1,7 @@
 #pragma once
-// The navigation mesh of a scene: put one on a scene root. When the scene loads, the
-// mesh is built once from the colliders that stand still in it (see Navigation).
+// The navigation mesh of a scene: put one on a scene root. The mesh is built once from
+// the colliders that stand still in it (see Navigation): when the scene loads, or, with
+// `onDemand`, when something first needs it.
 #include "platform/core/component.h"
 #include "platform/core/layers.h"
 #include "platform/nav/nav_build.h"
@@ -20,6 +21,9 @@ public:
     // The colliders that count. Every layer but 2 ("Ignore Raycast"), so door
     // colliders put on layer 2 leave their doorway open.
     LayerMask layers = LayerMask::allBut({2});
+    // Build on first use (a walk, an enabled NavAgent) from the colliders active then,
+    // not at load: a scene only a bot walks in does not pay the build for every player.
+    bool onDemand = false;
 
     NavBuildSettings settings() const { return {agentRadius, agentHeight, stepHeight, maxSlope, cellSize}; }
 

@@ -123,22 +123,43 @@ int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, Nav
     return count;
 }
 
+void Navigation::build(Scene& scene) {
+    pending_ = nullptr;
+    mesh_.reset();
+    const NavMesh* settings = meshSettingsOf(scene);
+    if (!settings) return;
+    NavGeometry geometry;
+    const int colliders = collectGeometry(scene, *settings, geometry);
+    std::string error;
+    std::unique_ptr<NavMeshData> built = NavMeshData::build(geometry, settings->settings(), error);
+    const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene.name() + "\": ";
+    if (!built)
+        world_.log(where + error + "; agents are off the mesh");
+    else if (built->polygonCount() == 0)
+        world_.log(where + "no walkable polygon from " + std::to_string(colliders) + " collider(s) (" +
+                   settings->settings().describe() + "); agents are off the mesh");
+    else
+        mesh_ = std::move(built);
+}
+
+const NavMeshData* Navigation::useMesh() {
+    if (pending_) {
+        build(*pending_);
+        for (NavAgent* a : agents_) place(*a);
+    }
+    return mesh_.get();
+}
+
 void Navigation::sceneLoaded(World&, Scene& scene) {
     mesh_.reset();
-    if (const NavMesh* settings = meshSettingsOf(scene)) {
-        NavGeometry geometry;
-        const int colliders = collectGeometry(scene, *settings, geometry);
-        std::string error;
-        std::unique_ptr<NavMeshData> built = NavMeshData::build(geometry, settings->settings(), error);
-        const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene.name() + "\": ";
-        if (!built)
-            world_.log(where + error + "; agents are off the mesh");
-        else if (built->polygonCount() == 0)
-            world_.log(where + "no walkable polygon from " + std::to_string(colliders) + " collider(s) (" +
-                       settings->settings().describe() + "); agents are off the mesh");
-        else
-            mesh_ = std::move(built);
+    pending_ = nullptr;
+    const NavMesh* settings = meshSettingsOf(scene);
+    // An onDemand mesh waits, unless an agent enabled during the load already needs it.
+    if (settings && settings->onDemand && agents_.empty()) {
+        pending_ = &scene;
+        return;
     }
+    build(scene);
     for (NavAgent* a : agents_) place(*a);
 }
 
@@ -149,6 +170,7 @@ void Navigation::sceneUnloading(World&, Scene&) {
     }
     waiting_.clear();
     searching_ = nullptr;
+    pending_ = nullptr;
     mesh_.reset();
 }
 
@@ -159,7 +181,8 @@ void Navigation::addAgent(NavAgent& agent) {
         return a->creationOrder() < b->creationOrder();
     });
     agents_.insert(at, &agent);
-    place(agent);
+    if (pending_) useMesh();  // places every agent, this one too
+    else place(agent);
 }
 
 void Navigation::removeAgent(NavAgent& agent) {

@@ -1,6 +1,7 @@
 #pragma once
 // The navigation service. When a scene with a NavMesh on one of its roots becomes the
-// active one, Recast builds the scene's mesh once, from the colliders that stand
+// active one (or, for an `onDemand` NavMesh, when a walk or an enabled agent first
+// needs it), Recast builds the scene's mesh once, from the colliders that stand
 // still: enabled, not triggers, on an active object of a layer the NavMesh counts,
 // with no NavAgent (or rigid body or character controller) on the object or an
 // ancestor, so a mover never punches a hole under itself. Agents are placed on it
@@ -28,8 +29,12 @@ public:
     explicit Navigation(World& world);
     ~Navigation() override;
 
-    // The active scene's mesh; null without one.
+    // The active scene's mesh as built so far; null without one, or before an
+    // `onDemand` mesh's first use.
     const NavMeshData* mesh() const { return mesh_.get(); }
+    // The mesh for a use: builds an `onDemand` one still waiting, from the colliders
+    // active now. Null when the scene has none.
+    const NavMeshData* useMesh();
     // Iterations of path search the agents share per motion step, > 0, oldest request
     // first. A search that needs more goes on in the next step, its path pending
     // meanwhile (the agent walks the path it had).
@@ -49,6 +54,7 @@ public:
 private:
     friend class NavAgent;
 
+    void build(Scene& scene);          // the mesh of `scene`'s NavMesh, now
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
     void place(NavAgent& agent);       // onto the mesh near its object, or off it
@@ -70,6 +76,7 @@ private:
 
     World& world_;
     std::unique_ptr<NavMeshData> mesh_;
+    Scene* pending_ = nullptr;         // an active scene whose onDemand mesh waits for a use
     std::vector<NavAgent*> agents_;    // enabled ones, in creation order
     // For a path, oldest request first. A search runs to its end even when its agent
     // sends a newer destination meanwhile; the agent then queues again at the back, so

@@ -2,6 +2,7 @@
 // steers the first-person player with move and look input along a navigation path,
 // through the real controller, so a script proves that a place can be reached on foot.
 // docs/scripting.md describes it for QA.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,10 @@ using Status = StepAction::Status;
 constexpr float kReach = 2;           // m: a camera this near the target has reached it
 constexpr double kWalkTimeout = 30;   // s, unscaled, when the step gives none
 constexpr float kThere = 0.1f;        // m, flat: standing on the goal
+constexpr float kStrayed = 1.5f;       // m, flat: this far off the path's leg, the walk searches again
+constexpr float kTargetMoved = 0.5f;   // m: a target moved this far is searched for again
+
+float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 std::string metres(float m) {
     char buf[32];
@@ -40,7 +45,34 @@ struct WalkState {
     bool trigger = false;    // a trigger volume: done once the player's enter is reported
     bool entered = false;
     float eye = 0;           // m, the camera above the feet
-    NavPath path;
+    NavPath path;            // the corners still ahead, the next first
+    bool planned = false;    // `path` is a whole path to the goal
+    Vec3 aimedAt;            // where the target was when `path` was found
+
+    // Drops the corners the walker has reached or gone past (it is beyond the corner,
+    // seen along the next leg: turning early would cut a doorway's jamb); the goal stays.
+    void passCorners(Vec3 feet) {
+        auto& c = path.corners;
+        size_t i = 0;
+        while (i + 1 < c.size()) {
+            const Vec3 leg = c[i + 1] - c[i], to = c[i] - feet;
+            if (flat(c[i], feet) > kThere && leg.x * to.x + leg.z * to.z > 0) break;
+            ++i;
+        }
+        if (i > 0) {
+            legFrom = c[i - 1];
+            c.erase(c.begin(), c.begin() + long(i));  // no allocation: the vector shrinks
+        }
+    }
+    // Off the leg to the next corner by more than kStrayed (pushed, or blocked).
+    bool strayed(Vec3 feet) const {
+        if (path.corners.empty()) return false;
+        const Vec3 a = legFrom, b = path.corners[0];
+        const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+        const float t = len2 > 0 ? std::clamp(((feet.x - a.x) * dx + (feet.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0;
+        return std::hypot(feet.x - (a.x + t * dx), feet.z - (a.z + t * dz)) > kStrayed;
+    }
+    Vec3 legFrom;            // where the leg to the next corner starts
 
     ~WalkState() {
         if (FirstPersonController* p = player.get()) p->input().setMove({});
@@ -92,9 +124,18 @@ public:
         const NavMeshData* mesh = meshOf(r.world());
         if (!mesh) return r.fail("the navigation mesh is gone");
         const Vec3 feet = s.feet();
-        WalkGoal goal;
-        const bool planned = planWalk(*mesh, feet, s.eye, s.aim(), goal, s.path) && goal.path == NavPathStatus::Complete;
-        const bool there = !planned || std::hypot(goal.point.x - feet.x, goal.point.z - feet.z) <= kThere;
+        // The walk keeps the path it found while it follows it: a search from each new
+        // spot over the mesh's large open polygons may pick another way round (through a
+        // closed door). It searches again when the target moves or the walker strays.
+        if (!s.planned || distance(s.aim(), s.aimedAt) > kTargetMoved || s.strayed(feet)) {
+            WalkGoal goal;
+            s.planned = planWalk(*mesh, feet, s.eye, s.aim(), goal, s.path) && goal.path == NavPathStatus::Complete;
+            s.aimedAt = s.aim();
+            s.legFrom = feet;
+        }
+        if (s.planned) s.passCorners(feet);
+        const bool there = !s.planned || s.path.corners.empty() ||
+                           (s.path.corners.size() == 1 && flat(s.path.corners[0], feet) <= kThere);
         p->input().setMove(there ? Vec2{} : Vec2{0, 1});
         if (!there) p->input().addLook({yawTowardsPath(feet, p->object().forward(), s.path, kThere), 0});
         return Status::Wait;
@@ -110,8 +151,8 @@ public:
 
 private:
     static const NavMeshData* meshOf(World& w) {
-        const Navigation* nav = w.service<Navigation>();
-        return nav ? nav->mesh() : nullptr;
+        Navigation* nav = w.service<Navigation>();
+        return nav ? nav->useMesh() : nullptr;
     }
 
     Status begin(StepRun& r, WalkState& s) const {

@@ -56,7 +56,22 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         int code;
         const char* err;  // a part of stderr, or null
     } cases[] = {
-        {"autoplay is reserved", {"autoplay", "--level", "3"}, 2, "not available yet"},
+        {"autoplay past the last level", {"autoplay", "--level", "15", "--headless"}, 2,
+         "--level takes a prank level from 0 to 14, got \"15\""},
+        {"autoplay of no number", {"autoplay", "--level", "x", "--headless"}, 2,
+         "--level takes a prank level from 0 to 14, got \"x\""},
+        {"autoplay without a level", {"autoplay", "--headless"}, 2, "autoplay needs --level N"},
+        {"autoplay with a script of its own", {"autoplay", "--level", "0", "--script", "x.json"}, 2,
+         "--script is the plan's"},
+        {"a plan's misspelt step",
+         {"autoplay", "--level", "0", "--headless", "--content", kFixtures + "/bad_plans"}, 3,
+         "bad_plans/autoplay/level0.json:4: unknown step \"frmaes\""},
+        {"a plan's step no player can take",
+         {"autoplay", "--level", "1", "--headless", "--content", kFixtures + "/bad_plans"}, 3,
+         "bad_plans/autoplay/level1.json:4: \"teleport\" is no step a player can take"},
+        {"a level without a plan",
+         {"autoplay", "--level", "2", "--headless", "--content", kFixtures + "/bad_plans"}, 3,
+         "cannot read the plan"},
         {"an unknown command", {"play"}, 2, "unknown command \"play\""},
         {"an unknown option of the window", {"--play"}, 2, "unknown option \"--play\""},
         {"--screen is headless only", {"--screen", "800x600"}, 2, "--screen is for --headless"},

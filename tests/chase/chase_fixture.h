@@ -78,6 +78,14 @@ inline JsonValue vec3(float x, float y, float z) {
     return v;
 }
 
+// A scene being changed: an object moved, a field of the teacher set.
+inline void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
+    placed(scene, path).set("position", vec3(x, y, z));
+}
+inline void teacherValue(JsonValue& scene, const std::string& field, JsonValue v) {
+    componentIn(placed(scene, "Teacher"), "EnemyController").set(field, std::move(v));
+}
+
 struct ChaseScene {
     std::unique_ptr<Content> content;
     explicit ChaseScene(const std::function<void(JsonValue&)>& change) {

@@ -16,13 +16,6 @@ using namespace ph::test;
 
 namespace {
 
-void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
-    placed(scene, path).set("position", vec3(x, y, z));
-}
-void teacherValue(JsonValue& scene, const std::string& field, JsonValue v) {
-    componentIn(placed(scene, "Teacher"), "EnemyController").set(field, std::move(v));
-}
-
 // The frames of each log line `text`, from the run's first frame after the load.
 std::vector<int64_t> framesOf(const ChaseRun& run, const std::string& text) {
     std::vector<int64_t> out;

@@ -20,9 +20,6 @@ bool near(Vec3 a, Vec3 b, float within = 0.15f) { return distance(a, b) < within
 float above(float x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); }
 float below(float x) { return std::nextafter(x, -std::numeric_limits<float>::infinity()); }
 
-void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
-    placed(scene, path).set("position", vec3(x, y, z));
-}
 
 }  // namespace
 
@@ -216,4 +213,29 @@ TEST(Patrol, SecondTeacherDestroysItself) {
     run.step();
     EXPECT_EQ(run.world.find("Teacher2"), nullptr);
     EXPECT_EQ(EnemyController::instance.get(), &run.teacher());
+}
+
+// A route that is not there (an index beyond the list, or a list a script emptied): the
+// teacher stands where the walk left it, logs one line once, and keeps looking.
+TEST(Patrol, NoRouteStandsAndSaysSoOnce) {
+    for (bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "an emptied route" : "a route beyond the list");
+        ChaseRun run;
+        run.during([&] {
+            if (emptied) run.teacher().patrolPoints[0].patrolPoints.clear();
+            else run.teacher().currentPatrolPoints = 7;
+        });
+        run.step(600);
+        EXPECT_LT(distance(run.at("Teacher").position(), kB0), 0.5f);
+        const std::string line = emptied ? "Teacher: EnemyController: route 0 has no points; the teacher stands"
+                                         : "Teacher: EnemyController: route 7 does not exist; the teacher stands";
+        EXPECT_EQ(run.count(line), 1);
+        RayCounter rays(run.world);
+        int red = 0;
+        for (int i = 0; i < 60; ++i) {
+            run.step();
+            red += rays.red(run.world);
+        }
+        EXPECT_EQ(red, 17);
+    }
 }

@@ -11,9 +11,6 @@ using namespace ph::test;
 
 namespace {
 
-void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
-    placed(scene, path).set("position", vec3(x, y, z));
-}
 constexpr int kSecond = 60;  // frames
 
 }  // namespace

@@ -13,13 +13,6 @@ using namespace ph::test;
 
 namespace {
 
-void moveTo(JsonValue& scene, const std::string& path, float x, float y, float z) {
-    placed(scene, path).set("position", vec3(x, y, z));
-}
-void teacherValue(JsonValue& scene, const std::string& field, JsonValue v) {
-    componentIn(placed(scene, "Teacher"), "EnemyController").set(field, std::move(v));
-}
-
 // The frames (from the first after the load) with a front and with a back ray.
 struct Fans {
     std::vector<int> front, back;
@@ -81,6 +74,24 @@ TEST(Fans, DoNotPileUpOverALongPatrol) {
     const Fans f = record(run, 3600);
     EXPECT_EQ(f.front.size(), 900u);
     EXPECT_EQ(f.back.size(), 120u);
+}
+
+// At 30 and 24 fps a wait ends on the first frame past its time: fewer rays, never more.
+TEST(Fans, AtOtherFrameRatesAtMostFifteenAndTwoASecond) {
+    for (int fps : {30, 24}) {
+        SCOPED_TRACE(fps);
+        ChaseRun run;
+        RayCounter rays(run.world);
+        int front = 0, back = 0;
+        for (int i = 0; i < 30 * fps; ++i) {
+            run.world.step(1.0 / fps);
+            for (const DebugRay& r : rays.view.rays())
+                if (r.frame == run.frame() && r.colour == Colour{1, 0, 0, 1}) (dot(r.direction, run.at("Teacher").forward()) < 0 ? back : front)++;
+        }
+        EXPECT_LE(front, 15 * 30);
+        EXPECT_LE(back, 2 * 30);
+        EXPECT_GT(front, 10 * 30);  // still casting
+    }
 }
 
 // No back fan with isBackRayCast clear; no ray at time scale 0.

@@ -128,9 +128,13 @@ TEST(EscapeMenu, TheEscapeButtonAndBackMoveBetweenTheMainMenuAndTheEscapeMenu) {
         {"expect": "AudioSource@BackgroundMusic.playing", "equals": true}
     ])", .store = {{"PP", 1}}});
     ASSERT_TRUE(run.ok()) << run.why();
-    int musicStarts = 0;
-    for (const JsonValue& e : run.events("sound")) musicStarts += e.find("clip")->asString() == "sounds/BackgroundMusic";
+    int musicStarts = 0, clicks = 0;
+    for (const JsonValue& e : run.events("sound")) {
+        musicStarts += e.find("clip")->asString() == "sounds/BackgroundMusic";
+        clicks += e.find("clip")->asString() == "sounds/Click";
+    }
     EXPECT_EQ(musicStarts, 1);
+    EXPECT_EQ(clicks, 2);  // the escape button clicks as every menu button does, both times
     std::vector<std::string> scenes;
     for (const JsonValue& e : run.events("scene")) scenes.push_back(e.find("name")->asString());
     EXPECT_EQ(scenes, (std::vector<std::string>{"GUI", "MM", "GUI", "MM", "GUI"}));

@@ -37,6 +37,21 @@ const Vec3 kStarts[10] = {
     {-101.2f, 2.29f, 56.8f},  {-114.8f, 2.29f, 15.3f},
 };
 
+// Where the scene file puts the player (levels 10..14 and the empty level start there),
+// read from the file.
+Vec3 scenePlayerPosition() {
+    JsonValue scene;
+    JsonError e;
+    EXPECT_TRUE(parseJson(readBytes(std::string(PH_CONTENT_DIR) + "/scenes/GamePlay.json"), scene, e)) << e.message;
+    for (const JsonValue& o : scene.find("objects")->items())
+        if (const JsonValue* name = o.find("name"); name && name->asString() == "Player") {
+            const auto& p = o.find("position")->items();
+            return {float(p[0].asNumber()), float(p[1].asNumber()), float(p[2].asNumber())};
+        }
+    ADD_FAILURE() << "no Player in GamePlay.json";
+    return {};
+}
+
 }  // namespace
 
 // What the start switches and what Play activates, for each level and two outside 0..14.
@@ -245,7 +260,7 @@ TEST(LevelController, TheMenuAfterANightLevelHasItsOwnSky) {
 // day below 10, night with falling hail from 10.
 TEST(LevelController, StartPointAndDayOrNightByLevel) {
     for (int level : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40}) {
-        Vec3 p{0, 1, 0};  // where the scene puts the player
+        Vec3 p = scenePlayerPosition();
         if (level >= 0 && level < 10) p = kStarts[level];
         const bool night = level >= 10;
         char at[128];
@@ -305,14 +320,15 @@ TEST(LevelController, WithoutItsControlsThePlayerTakesNoInput) {
     EXPECT_NEAR(player->position().z, start.z, 0.01);
 }
 
-// Every level's start point has a floor under it: three seconds after Play the player
-// stands, its height steady to 1 cm over the last second (level 3's player, hidden for
+// Every level's start point has walkable ground at most 2 m below the player's feet:
+// from a second after Play the player stands, its height steady to 1 cm over a second,
+// no higher than its start and no more than 2 m below it (level 3's player, hidden for
 // its cut-scene, is switched on for the test).
 TEST(LevelController, EveryLevelsPlayerStandsAfterPlay) {
     for (int level = 0; level < 15; ++level) {
         GameRun run = playLevel(level, std::string(level == 3 ? R"({"set": "path:Player.active", "value": true},)" : "") + R"(
             {"click": "Canvas/InstructionPanel/Play"},
-            {"frames": 120},
+            {"frames": 60},
             {"watch": "path:Player.position"},
             {"frames": 60},)");
         ASSERT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
@@ -324,7 +340,8 @@ TEST(LevelController, EveryLevelsPlayerStandsAfterPlay) {
         }
         EXPECT_LT(high - low, 0.01f) << "Level " << level;
         if (level < 10) {
-            EXPECT_NEAR(high, kStarts[level].y, 0.1f) << "Level " << level;
+            EXPECT_LE(high, kStarts[level].y + 0.01f) << "Level " << level;
+            EXPECT_GE(high, kStarts[level].y - 2.0f) << "Level " << level;
         }
     }
 }

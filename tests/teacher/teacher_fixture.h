@@ -14,15 +14,53 @@
 
 namespace ph::test {
 
+// In place of the house: flat ground, and a 6 m floor under each start point of levels
+// 0-9, 2 cm below the player's feet. The tests' stages are laid out round the start
+// points, and the house's own doors would be a second "maindoor" or "door" beside theirs.
+inline const char* kStandInGround = R"(
+    {"name": "Ground", "position": [-40, -1, 30], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "StartFloors", "children": [
+      {"name": "F0", "position": [29.32, 1.27, -32.66], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F1", "position": [-65.79, 0.4407, -6.06], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F2", "position": [-1254.04, -691.31, 82.2], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F3", "position": [2.68, 2.63, 17.67], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F4", "position": [-34.7, -0.52, 75.28], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F5", "position": [-17.8, 0.04, 101.29], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F6", "position": [-17.8, 0.04, 59.86], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F7", "position": [-116, 0.04, -33], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F8", "position": [-101.2, 1.27, 56.8], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]},
+      {"name": "F9", "position": [-114.8, 1.27, 15.3], "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]}
+    ]},
+)";
+
 // The "GamePlay" scene with `roots` (level number → the level root object, written
-// whole) in place of the empty level roots, opened once per name.
+// whole) in place of the shipped level roots, and the stand-in ground in place of the
+// house; opened once per name.
 inline Content& levelFrame(const std::string& name, const std::map<int, std::string>& roots) {
     std::string text = readBytes(std::string(PH_CONTENT_DIR) + "/scenes/GamePlay.json");
+    const size_t begin = text.find("// house:begin"), end = text.find("// house:end");
+    EXPECT_TRUE(begin != std::string::npos && end != std::string::npos) << "the house markers";
+    if (begin != std::string::npos && end != std::string::npos)
+        text.replace(begin, text.find('\n', end) - begin, kStandInGround);
     for (auto& [level, root] : roots) {
-        const std::string empty = R"({"name": "Level)" + std::to_string(level) + R"(", "active": false})";
-        const size_t at = text.find(empty);
-        EXPECT_NE(at, std::string::npos) << empty;
-        if (at != std::string::npos) text.replace(at, empty.size(), root);
+        // The level root under "Levels", whatever the shipped level holds: up to its
+        // closing brace (the scene's strings hold no braces).
+        const std::string head = R"({"name": "Level)" + std::to_string(level) + R"(", "active": false)";
+        const size_t at = text.find(head, text.find(R"("name": "Levels")"));
+        EXPECT_NE(at, std::string::npos) << head;
+        if (at == std::string::npos) continue;
+        size_t end = at;
+        for (int depth = 0; end < text.size(); ++end) {
+            if (text[end] == '{') ++depth;
+            if (text[end] == '}' && --depth == 0) break;
+        }
+        text.replace(at, end + 1 - at, root);
+    }
+    // The look-at's fields, a line per level marked "// level N": without the house's
+    // doors no level of the look-at is complete, and these tests do not use it.
+    for (size_t m; (m = text.find(" // level ")) != std::string::npos;) {
+        const size_t line = text.rfind('\n', m) + 1;
+        text.erase(line, text.find('\n', m) + 1 - line);
     }
     static std::map<std::string, std::string> texts;  // made once per name, as the content is
     std::string& kept = texts[name];

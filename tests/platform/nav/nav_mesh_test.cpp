@@ -326,3 +326,52 @@ TEST(NavContentChecks, OutOfBoundsValuesAndGridsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An onDemand mesh: nothing at load; the first use builds from what is active then,
+// here a level root switched on after the load, with a block whose top is ground.
+const std::string kLateLevel = R"(
+    { "name": "Level", "active": false, "children": [ )" + block("") + R"( { "name": "Mark" } ] },)";
+
+// The level root, found from its active parent (a path lookup skips inactive objects).
+Object& level(NavWorld& w) { return *w.object("Ground").findChild("Level"); }
+
+}  // namespace
+
+TEST(NavMeshOnDemand, NothingAtLoadThenTheFirstUseHoldsWhatIsActive) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(kLateLevel, "", R"({ "onDemand": true })")));
+    w.frames(2);
+    EXPECT_EQ(w.nav().mesh(), nullptr);
+    EXPECT_TRUE(w.logs().empty());
+    level(w).setActive(true);
+    const NavMeshData* mesh = w.nav().useMesh();
+    ASSERT_NE(mesh, nullptr);
+    Vec3 top;
+    EXPECT_TRUE(mesh->nearestPoint({5, 1.05f, 0}, 0.2f, top));  // the level's block is in it
+    EXPECT_EQ(mesh->islandCount(), 2);
+    // Built once: switching the level off again leaves the mesh as it was.
+    level(w).setActive(false);
+    EXPECT_EQ(w.nav().useMesh(), mesh);
+}
+
+TEST(NavMeshOnDemand, AnAgentSwitchedOnBuildsItAndStandsOnIt) {
+    NavWorld w;
+    ASSERT_TRUE(w.load("Yard", floorScene(kLateLevel, R"(
+        { "name": "Teacher", "active": false, "position": [-4, 0, 0], "components": [ { "type": "NavAgent" } ] })",
+                                          R"({ "onDemand": true })")));
+    EXPECT_EQ(w.nav().mesh(), nullptr);
+    level(w).setActive(true);
+    w.world.activeScene()->roots().back()->setActive(true);  // the teacher, inactive at load
+    ASSERT_NE(w.nav().mesh(), nullptr);
+    Vec3 top;
+    EXPECT_TRUE(w.nav().mesh()->nearestPoint({5, 1.05f, 0}, 0.2f, top));
+    EXPECT_TRUE(w.agent("Teacher").isOnNavMesh());
+    // An agent active at load needs the mesh at once: it is built with the scene.
+    NavWorld v;
+    ASSERT_TRUE(v.load("Yard", floorScene("", R"({ "name": "Teacher", "components": [ { "type": "NavAgent" } ] })",
+                                          R"({ "onDemand": true })")));
+    ASSERT_NE(v.nav().mesh(), nullptr);
+    EXPECT_TRUE(v.agent("Teacher").isOnNavMesh());
+}

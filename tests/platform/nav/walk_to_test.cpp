@@ -67,6 +67,15 @@ TEST(WalkTo, ReachesATargetBehindAWall) {
     EXPECT_LT(r.result.frames, 420u);
 }
 
+TEST(WalkTo, BuildsAnOnDemandMeshOnItsFirstFrame) {
+    WalkRun r = walk(R"([
+        {"walk_to": "path:Bell", "timeout": 20},
+        {"expect": "path:Player.position", "equals": [6, 0.9, 0], "within": 2.1}
+    ])",
+                     floorScene(kHouse, kPlayer, R"({ "onDemand": true })"));
+    EXPECT_EQ(r.result.status, RunStatus::Ok) << r.result.message;
+}
+
 TEST(WalkTo, EndsOnTheTriggerEnterEvenWhenItSwitchesThePlayerOff) {
     NavWorld w;
     w.content.addScene("Yard", floorScene(kHouse, kPlayer), "Yard.json");

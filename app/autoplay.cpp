@@ -1,0 +1,57 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/content/files.h"
+#include "platform/script/script.h"
+
+namespace autoplay {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a player can do, as steps: everything else would reach past the controls.
+constexpr std::array<std::string_view, 7> kPlayerSteps = {"walk_to", "aim", "click", "until", "frames", "expect",
+                                                          "watch"};
+
+constexpr double kPlanFps = 60;  // plans are checked, and run, on the fixed 1/60 s step
+
+}  // namespace
+
+fs::path planPath(const fs::path& contentDir, int level) {
+    return contentDir / "autoplay" / ("level" + std::to_string(level) + ".json");
+}
+
+bool checkPlan(const std::string& text, const std::string& fileName, const ph::SceneSource* source,
+               std::vector<std::string>& errors) {
+    ph::Script script;
+    if (!ph::Script::parse(text, fileName, source, kPlanFps, script, errors)) return false;
+    bool ok = true;
+    for (const ph::ScriptStep& step : script.steps()) {
+        if (std::find(kPlayerSteps.begin(), kPlayerSteps.end(), step.kind->name) != kPlayerSteps.end()) continue;
+        errors.push_back(fileName + ":" + std::to_string(step.line) + ": \"" + step.kind->name +
+                         "\" is no step a player can take; a plan uses walk_to, aim, click, until, frames, expect "
+                         "and watch only");
+        ok = false;
+    }
+    return ok;
+}
+
+void checkPlans(const fs::path& contentDir, const ph::SceneSource* source, std::vector<std::string>& errors) {
+    for (int level = 0; level < kLevels; ++level) {
+        const fs::path path = planPath(contentDir, level);
+        std::error_code ec;
+        if (!fs::exists(path, ec)) continue;  // a level whose plan has not landed
+        std::string text, why;
+        if (!ph::readFileWithin(path.string(), ph::kMaxScriptBytes, "a plan", text, why)) {
+            errors.push_back(path.string() + ": cannot read the plan: it " + why);
+            continue;
+        }
+        checkPlan(text, path.string(), source, errors);
+    }
+}
+
+}  // namespace autoplay

@@ -1,0 +1,112 @@
+// The bot's plans on the shipped content, through the real binary: each level's plan
+// reaches its complete panel fresh and again on a replay over the same saved store,
+// and the level ends as long after the last press as its delayed completion says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/content/json.h"
+#include "tests/support/run_prankhouse.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using ph::test::Outcome;
+using ph::test::readBytes;
+using ph::test::runPrankhouse;
+using ph::test::TempDir;
+
+struct Ending {
+    int lastPress = -1;  // frame of the last button click
+    int frozen = -1;     // frame time stopped (the complete panel)
+    bool completeSound = false;
+    std::vector<std::string> clips;  // "object: clip", each teacher's clip lines in order
+    std::map<std::string, int> shown;  // a watched expression's first true line, by expression
+};
+
+Ending endingOf(const std::string& trace) {
+    Ending e;
+    for (size_t start = 0; start < trace.size();) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        ph::JsonValue v;
+        ph::JsonError err;
+        if (ph::parseJson(std::string_view(trace).substr(start, end - start), v, err)) {
+            const std::string event = v.find("event")->asString();
+            const int frame = int(v.find("frame")->asNumber());
+            if (event == "ui" && v.find("action")->asString() == "click" && e.frozen < 0) e.lastPress = frame;
+            if (event == "timescale" && v.find("value")->asNumber() == 0 && e.frozen < 0) e.frozen = frame;
+            if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
+            if (event == "watch" && v.find("value")->isBool() && v.find("value")->asBool())
+                e.shown.emplace(v.find("expr")->asString(), frame);
+            if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
+        }
+        start = end + 1;
+    }
+    return e;
+}
+
+TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
+    struct Case {
+        int level;
+        int framesToEnd;  // from the last press to time scale 0
+        std::vector<std::string> clips;
+        std::string from = "";  // a watch of the plan the count starts from, when not the last press
+    } cases[] = {
+        {0, 90, {}},  // the main door's delayed completion, 1.5 s
+        {1, 450,      // the smash, the teacher's cry 3 s on, the completion 4.5 s after
+         {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"}},
+        {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
+         {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"}},
+        {5, 600,      // the cut-scene shown as the player leaves the house, the completion 10 s on
+         {"Levels/Level5/TeacherWalkingLibrary: Walking", "Levels/Level5/Level6Scene/Teacher: Walking",
+          "Levels/Level5/Level6Scene/Teacher: Disappointed"},
+         "path:Levels/Level5/Level6Scene.active"},
+        {6, 900,      // the dress cut, the cut-scene 2 s on, the completion 13 s after
+         {"Levels/Level6/TeacherWalkingCoridorLevel7: Walking", "Levels/Level6/Level7Scene/Teacher: Cry"}},
+        {7, 960,      // the bell rung, the cut-scene 3 s on, the completion 13 s after
+         {"Levels/Level7/TeacherWalkingLevel8: Walking", "Levels/Level7/CutSceneLevel8/Teacher: Walking",
+          "Levels/Level7/CutSceneLevel8/Teacher: Cry"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TempDir dir{"ph_autoplay"};
+        for (const char* run : {"fresh", "replay"}) {
+            SCOPED_TRACE(run);
+            const std::string trace = (dir.path() / (std::string(run) + ".jsonl")).string();
+            Outcome o = runPrankhouse({"autoplay", "--level", std::to_string(c.level), "--headless", "--data-dir",
+                                       dir.path().string(), "--trace", trace},
+                                      dir.path());
+            ASSERT_EQ(o.code, 0) << o.err;
+            const Ending e = endingOf(readBytes(trace));
+            EXPECT_TRUE(e.completeSound);
+            ASSERT_GE(e.lastPress, 0);
+            const int from = c.from.empty() ? e.lastPress : e.shown.count(c.from) ? e.shown.at(c.from) : -1;
+            EXPECT_EQ(e.frozen - from, c.framesToEnd);
+            EXPECT_EQ(e.clips, c.clips);
+        }
+    }
+}
+
+TEST(Autoplay, AnUnreachableTargetFailsWithTheDistanceLeft) {
+    // A plan's walk to the roof's ridge: no floor under it the player can stand on.
+    TempDir dir{"ph_autoplay"};
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::copy(PH_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream plan(content / "autoplay" / "level0.json");
+        plan << "[\n  {\"frames\": 60},\n  {\"click\": \"Canvas/InstructionPanel/Play\"},\n"
+                "  {\"walk_to\": \"path:House/Floors/RoofRidge\"}\n]\n";
+    }
+    Outcome o = runPrankhouse({"autoplay", "--level", "0", "--headless", "--content", content.string()}, dir.path());
+    EXPECT_EQ(o.code, 3) << o.err;
+    EXPECT_NE(o.err.find("level0.json:4: walk_to path:House/Floors/RoofRidge: unreachable on foot"), std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find(" m"), std::string::npos) << o.err;
+}
+
+}  // namespace
