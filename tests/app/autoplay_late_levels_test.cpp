@@ -25,7 +25,17 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         int framesToEnd;  // from the last press to time scale 0
         std::vector<std::string> clips;
     } cases[] = {
+        {8, 930,       // the pizza messed up, the crying teacher 2.5 s on, the completion 13 s after
+         {"Levels/Level8/TeacherWalkingLevel9: Walking", "Levels/Level8/SceneLevel9/Teacher: Cry"}},
         {9, 150, {}},  // the television broken, the completion 2.5 s on; no teacher
+        {10, 960,      // the needle in the sofa, the cut-scene 3 s on, the completion 13 s after
+         {"Levels/Level10/TeacherWalkingLevel11: Walking", "Levels/Level10/LevelScene11/Teacher: Walking",
+          "Levels/Level10/LevelScene11/Teacher: Sit", "Levels/Level10/LevelScene11/Teacher: Cry"}},
+        {11, 240,      // the gas poured, the fainted teacher 1 s on, the completion 3 s after
+         {"Levels/Level11/TeacherBathTab: Laying", "Levels/Level11/TeacherScene12: Laying"}},
+        {12, 1020,     // the pan over the bomb, the cut-scene 4 s on, the completion 13 s after
+         {"Levels/Level12/TeacherWalkingCoridorLevel13: Walking", "Levels/Level12/Level13Scene/Teacher: Walking",
+          "Levels/Level12/Level13Scene/ReactionTeacher: Cry"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
