@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include <cstring>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
@@ -68,6 +70,7 @@ Audio::Audio(World& world) : world_(world), backend_(std::make_unique<NullAudioB
 }
 
 Audio::~Audio() {
+    if (opener_.joinable()) opener_.join();  // its device, if any, goes with opening_ unused
     world_.namedValues().withdraw("audio.volume");
     world_.namedValues().withdraw("audio.paused");
     {
@@ -88,14 +91,41 @@ void Audio::setPaused(bool paused) {
 }
 
 bool Audio::openDevice() {
-    std::string error;
-    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(mixer_, error);
-    if (!device) {
-        world_.log("audio: " + error + "; the game plays without sound");
+    openDeviceInBackground();
+    waitForDevice();
+    return std::strcmp(backend_->name(), "sdl") == 0;
+}
+
+void Audio::openDeviceInBackground() {
+    if (opening_) return;
+    opening_ = std::make_unique<Opening>();
+    if (NullAudioBackend* null = nullBackend()) null->setHolding(true);
+    // The thread reads only the mixer's rate and keeps its address for the device's
+    // callback, which pulls nothing until the device is started here, on this thread.
+    opener_ = std::thread([o = opening_.get(), &mixer = mixer_] {
+        o->device = SdlAudioBackend::open(mixer, o->error);
+        o->opened.store(true, std::memory_order_release);
+    });
+}
+
+void Audio::waitForDevice() {
+    if (!opening_) return;
+    opener_.join();
+    adoptDevice();
+}
+
+bool Audio::adoptDevice() {
+    if (opener_.joinable()) opener_.join();
+    std::unique_ptr<Opening> o = std::move(opening_);
+    if (NullAudioBackend* null = nullBackend()) null->setHolding(false);
+    if (!o->device) {
+        world_.log("audio: " + o->error + "; the game plays without sound");
         return false;
     }
-    world_.log("audio: " + device->driver() + " device, " + std::to_string(mixer_.rate()) + " Hz");
-    useBackend(std::move(device));
+    world_.log("audio: " + o->device->driver() + " device, " + std::to_string(mixer_.rate()) + " Hz");
+    SdlAudioBackend* device = o->device.get();
+    useBackend(std::move(o->device));
+    device->start();
     return true;
 }
 
@@ -217,6 +247,7 @@ void Audio::syncGains() {
 }
 
 void Audio::afterGui(World& world) {
+    if (opening_ && opening_->opened.load(std::memory_order_acquire)) adoptDevice();
     syncGains();
     backend_->frameEnded(mixer_, world.time().unscaledDelta);
 }

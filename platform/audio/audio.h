@@ -15,10 +15,12 @@
 //
 // Published for scripts: "audio.volume" (0..1) and "audio.paused".
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
@@ -31,6 +33,7 @@ namespace ph {
 
 class AudioSource;
 class NullAudioBackend;
+class SdlAudioBackend;
 class World;
 
 class Audio : public System {
@@ -50,6 +53,13 @@ public:
     // The window's call: mix to the sound device. With no device the null back end
     // stays, the game is silent, and one log line says why; false then.
     bool openDevice();
+    // The same, on a thread of its own, so the window draws its first frame meanwhile
+    // (probing a device can take 100 ms). Until the device answers no sound moves on;
+    // the frame after it does, it takes over, and the log line comes then.
+    void openDeviceInBackground();
+    // Waits for a device being opened and takes it over (the end of a run shorter than
+    // the opening). Nothing when none is being opened.
+    void waitForDevice();
     void useBackend(std::unique_ptr<AudioBackend> backend);  // tests: a back end of their own
     AudioBackend& backend() { return *backend_; }
     NullAudioBackend* nullBackend();  // the null back end when it is the one in use
@@ -96,10 +106,21 @@ private:
         std::unique_ptr<PcmClip> clip;  // null when it did not decode
     };
     void syncGains();
+    bool adoptDevice();  // the opened device's result: the log line, and the device in use
+
+    // A device being opened by `opener`: its result, written by that thread before
+    // `opened` is set.
+    struct Opening {
+        std::unique_ptr<SdlAudioBackend> device;
+        std::string error;
+        std::atomic<bool> opened{false};
+    };
 
     World& world_;
     Mixer mixer_;
     std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<Opening> opening_;  // null unless a device is being opened
+    std::thread opener_;
     std::array<Voice, Mixer::kMaxVoices> voices_{};  // by mixer slot
     std::map<const Asset*, ClipEntry> clips_;
     float volume_ = 1;

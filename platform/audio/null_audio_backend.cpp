@@ -7,6 +7,7 @@
 namespace ph {
 
 void NullAudioBackend::frameEnded(Mixer& mixer, double seconds) {
+    if (holding_) return;
     // Whole frames only, the remainder carried: 60 frames of 1/60 s make exactly rate frames.
     owed_ += seconds * mixer.rate();
     double whole = std::floor(owed_ + 1e-6);

@@ -25,11 +25,15 @@ public:
     // With capture on, frameEnded renders the mix into captured() (stereo floats,
     // interleaved) instead of skipping it. Off by default.
     void setCapture(bool on) { capture_ = on; }
+    // While holding, frames move no voice on: the sound device is being opened, and what
+    // started meanwhile plays from its start once the device pulls.
+    void setHolding(bool on) { holding_ = on; }
     const std::vector<float>& captured() const { return captured_; }
 
 private:
     std::vector<PlayRecord> plays_;
     bool capture_ = false;
+    bool holding_ = false;
     std::vector<float> captured_;
     double owed_ = 0;  // s of time not yet turned into whole output frames
 };

@@ -64,9 +64,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Mixer& mixer, std::string
     const char* driver = SDL_GetCurrentAudioDriver();
     b->driver_ = driver ? driver : "?";
     b->bufferFrames_ = have.samples;
-    SDL_PauseAudioDevice(dev, 0);
     return b;
 }
+
+void SdlAudioBackend::start() { SDL_PauseAudioDevice(device_, 0); }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_) {

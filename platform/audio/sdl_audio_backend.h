@@ -15,12 +15,14 @@ class Mixer;
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Opens the default output device and starts it pulling from `mixer` (which must
-    // outlive it). Null with `error` when SDL has no device to give, or when no sound
+    // Opens the default output device for `mixer` (which must outlive it), paused: it
+    // pulls nothing until start(), so it may be opened on a thread of its own. Null with `error` when SDL has no device to give, or when no sound
     // card or server is there at all (then the audio library is not opened: it would
     // only print its own failures first). A driver named in SDL_AUDIODRIVER is tried.
     static std::unique_ptr<SdlAudioBackend> open(Mixer& mixer, std::string& error);
     ~SdlAudioBackend() override;  // stops the device thread, then closes
+
+    void start();  // the device thread starts pulling the mix
 
     const char* name() const override { return "sdl"; }
     void lock() override;

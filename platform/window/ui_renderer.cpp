@@ -75,12 +75,81 @@ bool moreOf(const Slider* slider, std::span<const Ui::DrawItem> items, size_t i)
 
 }  // namespace
 
+namespace {
+
+struct FontSet {
+    const Asset* asset = nullptr;  // null: the default font
+    ImFont* sizes[kSizes] = {};
+};
+
+// `file` in every baked size, added to `atlas`; false when it does not load.
+bool addFontTo(ImFontAtlas& atlas, const Asset* asset, const std::string& file, std::vector<FontSet>& fonts) {
+    FontSet set;
+    set.asset = asset;
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    for (int i = 0; i < kSizes; ++i) {
+        set.sizes[i] = atlas.AddFontFromFileTTF(file.c_str(), kBakedSizes[i], &config);
+        if (!set.sizes[i]) return false;
+    }
+    fonts.push_back(set);
+    return true;
+}
+
+// Builds the atlas's pixels: CPU work alone, so it may run off the GL thread.
+bool bakeAtlas(ImFontAtlas& atlas, std::string& error) {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    if (!atlas.Build()) {
+        error = "the font atlas does not build";
+        return false;
+    }
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    return true;
+}
+
+// The atlas's pixels to the GPU (`texture` replaced), which then keeps the only copy.
+void uploadAtlas(ImFontAtlas& atlas, uint32_t& texture) {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);  // made by bakeAtlas: no work here
+    TextureData data;
+    data.width = w;
+    data.height = h;
+    data.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    TextureCache::release(texture);
+    texture = TextureCache::upload(data, false);
+    atlas.SetTexID(idOf(texture));
+    atlas.ClearTexData();
+}
+
+}  // namespace
+
+struct FontBake::Result {
+    std::string file;
+    // Shared with the ImGui context, which does not own it: it goes after the context.
+    std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+    std::vector<FontSet> fonts;
+    bool ok = false;
+    std::string error;
+};
+
+FontBake::FontBake(std::string fontFile) : result_(std::make_unique<Result>()) {
+    result_->file = std::move(fontFile);
+    thread_ = std::thread([r = result_.get()] {
+        if (!addFontTo(*r->atlas, nullptr, r->file, r->fonts)) r->error = "the font " + r->file + " does not load";
+        else r->ok = bakeAtlas(*r->atlas, r->error);
+    });
+}
+
+FontBake::~FontBake() {
+    if (thread_.joinable()) thread_.join();
+}
+
 struct UiRenderer::Impl {
     ImGuiContext* context = nullptr;
-    struct FontSet {
-        const Asset* asset = nullptr;  // null: the default font
-        ImFont* sizes[kSizes] = {};
-    };
+    std::unique_ptr<ImFontAtlas> fontAtlas;  // the context's, shared: outlives it
     std::vector<FontSet> fonts;            // [0] the default
     std::vector<const Asset*> wanted;      // fonts labels asked for, baked before the next frame
     std::string defaultFile;
@@ -104,39 +173,14 @@ struct UiRenderer::Impl {
         glDeleteBuffers(1, &indices);
         glDeleteSamplers(1, &sampler);
         if (context) ImGui::DestroyContext(context);
+        fontAtlas.reset();
     }
 
-    bool addFont(const Asset* asset, const std::string& file) {
-        FontSet set;
-        set.asset = asset;
-        ImFontConfig config;
-        config.OversampleH = 2;
-        config.OversampleV = 1;
-        for (int i = 0; i < kSizes; ++i) {
-            set.sizes[i] = ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kBakedSizes[i], &config);
-            if (!set.sizes[i]) return false;
-        }
-        fonts.push_back(set);
-        return true;
-    }
+    bool addFont(const Asset* asset, const std::string& file) { return addFontTo(*fontAtlas, asset, file, fonts); }
 
     bool buildAtlas(std::string& error) {
-        ImGuiIO& io = ImGui::GetIO();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        if (!io.Fonts->Build()) {
-            error = "the font atlas does not build";
-            return false;
-        }
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        TextureData data;
-        data.width = w;
-        data.height = h;
-        data.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-        TextureCache::release(atlas);
-        atlas = TextureCache::upload(data, false);
-        io.Fonts->SetTexID(idOf(atlas));
-        io.Fonts->ClearTexData();  // the GPU has it
+        if (!bakeAtlas(*fontAtlas, error)) return false;
+        uploadAtlas(*fontAtlas, atlas);
         return true;
     }
 
@@ -261,22 +305,25 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
 UiRenderer::~UiRenderer() = default;
 
-bool UiRenderer::init(const std::string& fontFile, std::string& error) {
+bool UiRenderer::init(FontBake& bake, std::string& error) {
     Impl& m = *impl_;
-    m.context = ImGui::CreateContext();
+    if (bake.thread_.joinable()) bake.thread_.join();
+    startupMark("font atlas baked");
+    FontBake::Result& baked = *bake.result_;
+    if (!baked.ok) {
+        error = baked.error;
+        return false;
+    }
+    m.fontAtlas = std::move(baked.atlas);
+    m.fonts = std::move(baked.fonts);
+    m.defaultFile = baked.file;
+    m.context = ImGui::CreateContext(m.fontAtlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini: there are no ImGui windows to remember
     io.LogFilename = nullptr;
     io.BackendRendererName = "prankhouse";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    m.defaultFile = fontFile;
-    if (!m.addFont(nullptr, fontFile)) {
-        error = "the font " + fontFile + " does not load";
-        return false;
-    }
-    startupMark("font read");
-    if (!m.buildAtlas(error)) return false;
-    startupMark("font atlas built");
+    uploadAtlas(*m.fontAtlas, m.atlas);
 
     m.program = gl::program(kVertex, kFragment, "ui", error);
     if (!m.program) return false;
@@ -314,7 +361,7 @@ void UiRenderer::draw(World& world, Screen screen, TextureCache& textures, float
         for (const Asset* a : m.wanted)
             if (a->path.empty() || !m.addFont(a, a->path)) {
                 world.log("font " + a->name + " does not load; its labels use the default font");
-                Impl::FontSet fallback = m.fonts[0];
+                FontSet fallback = m.fonts[0];
                 fallback.asset = a;
                 m.fonts.push_back(fallback);
             }

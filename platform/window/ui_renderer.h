@@ -8,6 +8,7 @@
 // windows, and the game's input never goes through it.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/screen.h"
 
@@ -15,6 +16,23 @@ namespace ph {
 
 class TextureCache;
 class World;
+
+// The default font baked into the UI's atlas, on the CPU alone (no GL), on a thread of
+// its own: started before the window opens, so the baking (about 20 ms) and the opening
+// overlap; UiRenderer::init waits for it and takes the atlas.
+class FontBake {
+public:
+    explicit FontBake(std::string fontFile);  // starts baking
+    ~FontBake();                              // waits for the thread
+    FontBake(const FontBake&) = delete;
+    FontBake& operator=(const FontBake&) = delete;
+
+private:
+    friend class UiRenderer;
+    struct Result;
+    std::unique_ptr<Result> result_;
+    std::thread thread_;
+};
 
 class UiRenderer {
 public:
@@ -25,7 +43,7 @@ public:
 
     // With the context current; `fontFile` is the default font (DejaVu Sans). False with
     // `error` when the font or a shader fails.
-    bool init(const std::string& fontFile, std::string& error);
+    bool init(FontBake& fonts, std::string& error);
     // Draws the frame's UI over what is in the drawable (`screen` px).
     void draw(World& world, Screen screen, TextureCache& textures, float dt);
     // A line of the window's own over everything near the bottom (a link the system

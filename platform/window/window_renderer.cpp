@@ -7,7 +7,7 @@
 
 namespace ph {
 
-bool WindowRenderer::init(const std::string& fontFile, std::string& error) {
+bool WindowRenderer::init(FontBake& fonts, std::string& error) {
     textures_.init();
     views_.reserve(8);
     cameras_.reserve(8);
@@ -15,7 +15,7 @@ bool WindowRenderer::init(const std::string& fontFile, std::string& error) {
     startupMark("scene shaders compiled");
     if (!particles_.init(error)) return false;
     startupMark("particle shaders compiled");
-    return ui_.init(fontFile, error);
+    return ui_.init(fonts, error);
 }
 
 void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {

@@ -21,7 +21,7 @@ class World;
 class WindowRenderer {
 public:
     // With the context current. False with `error` when a shader or the font fails.
-    bool init(const std::string& fontFile, std::string& error);
+    bool init(FontBake& fonts, std::string& error);
     // Draws `world` into the drawable of `screen` px; the caller swaps.
     void drawFrame(World& world, Screen screen, float dt);
 

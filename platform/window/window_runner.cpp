@@ -53,8 +53,6 @@ public:
             return false;
         });
         startupMark("services ready");
-        if (Audio* audio = world.service<Audio>()) audio->openDevice();  // none: silent, one log line
-        startupMark("sound device opened");
     }
 
     void input(World& world) override {
@@ -77,6 +75,7 @@ public:
         const bool lastShot = !options_.screenshot.empty() && int64_t(world.time().frame) == lastFrame_;
         if (window_.minimised() && !lastShot) {
             std::this_thread::sleep_for(std::chrono::duration<double>(kMinimisedFrame));
+            openSound(world);
             return;
         }
         const Screen screen = window_.drawableSize();
@@ -93,6 +92,7 @@ public:
         }
         window_.swap();
         if (first) startupMark("first frame swapped");
+        openSound(world);
     }
 
     System& renderStep() { return renderStep_; }
@@ -100,6 +100,14 @@ public:
     const std::string& screenshotError() const { return shotError_; }
 
 private:
+    // After the first frame is up: probing the device would hold that frame back.
+    // Without one the game stays silent and the log says so in one line.
+    void openSound(World& world) {
+        if (soundAsked_) return;
+        soundAsked_ = true;
+        if (Audio* audio = world.service<Audio>()) audio->openDeviceInBackground();
+    }
+
     void shoot(World& world, const std::filesystem::path& file, Screen screen, bool requested) {
         std::string error;
         if (writePng(readDrawable(screen), file, error)) {
@@ -129,6 +137,7 @@ private:
     std::vector<WindowEvent> events_;
     bool closed_ = false;
     bool shotWanted_ = false;
+    bool soundAsked_ = false;
     static constexpr double kNoticeSeconds = 5;  // unscaled s the notice stays up
     double noticeLeft_ = 0;
     bool noticeShown_ = false;
@@ -171,11 +180,12 @@ HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunO
                         kDefaultFontPackage + ", or run with --headless");
     }
     startupMark("font found");
+    FontBake fonts(font);  // while the window opens
     std::unique_ptr<Window> window = Window::open(windowOptions.window, error);
     if (!window) return noWindow(error);
     startupMark("window opened");
     WindowRenderer renderer;
-    const bool drawable = renderer.init(font, error);
+    const bool drawable = renderer.init(fonts, error);
     startupMark("renderer ready");
     if (!drawable)
         return noWindow("OpenGL 3.3 (" + window->glDescription() + ") cannot draw the game: " + error +
@@ -186,6 +196,7 @@ HeadlessResult runWindow(World& world, HeadlessOptions options, const WindowRunO
     options.host = &host;
     HeadlessResult result = runHeadless(world, options);
     world.removeSystem(&host.renderStep());  // the world outlives this window
+    if (Audio* audio = world.service<Audio>()) audio->waitForDevice();  // a run shorter than the opening
     if (result.status == RunStatus::Ok && !windowOptions.screenshot.empty() && !host.screenshotWritten()) {
         result.status = RunStatus::Usage;
         result.message = host.screenshotError().empty()

@@ -27,18 +27,20 @@ constexpr int kRate = 48000;  // the device's frames per s
 std::vector<float> leftOf(const fs::path& file) {
     const std::string bytes = readBytes(file);
     std::vector<float> all(bytes.size() / sizeof(float));
-    std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
+    if (!all.empty()) std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
     std::vector<float> left;
     for (size_t i = 0; i < all.size(); i += 2) left.push_back(all[i]);
     return left;
 }
 
-// dBFS of the RMS of [from, to) s in 100 ms windows, leaving out the windows a click
+// dBFS of the RMS of [from, to) s in 20 ms windows, leaving out the windows a click
 // reaches (a sample above 0.4: the music and the ambience stay under 0.3): the 90th
 // percentile, so the music's notes count and the rests between them do not.
 double musicLevel(const std::vector<float>& s, double from, double to) {
     std::vector<double> levels;
-    const size_t w = kRate / 10;
+    // Short windows, so a click drops little of a note with it: where the clicks fall
+    // against the tune depends on when the device came up, after the first frame.
+    const size_t w = kRate / 50;
     for (size_t at = size_t(from * kRate); at + w <= std::min(s.size(), size_t(to * kRate)); at += w) {
         double e = 0;
         float peak = 0;

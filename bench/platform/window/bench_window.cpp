@@ -119,7 +119,8 @@ struct Stage {
         window = Window::open({}, error);
         if (!window) return;
         window->setVsync(false);
-        if (!renderer.init(findDefaultFont(), error)) {
+        FontBake fonts(findDefaultFont());
+        if (!renderer.init(fonts, error)) {
             window.reset();
             return;
         }

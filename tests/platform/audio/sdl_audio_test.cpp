@@ -98,6 +98,47 @@ TEST(SdlAudio, MixesTheShippedSoundsToTheDevice) {
     EXPECT_GT(loudest, 0.3f);  // the pick-up at 0.8: heard, not a trace
 }
 
+// The window opens the device on a thread of its own after its first frame: a sound
+// started before the device answers waits, and is heard whole from its start.
+TEST(SdlAudio, ASoundStartedWhileTheDeviceOpensIsHeardWhole) {
+    ph::test::TempDir dir;
+    const fs::path out = dir.path() / "device.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+
+    ph::test::AudioWorld w;
+    AudioSource* src = nullptr;
+    w.scenes.add("S", [&](World& world, Scene& s) {
+        src = world.createObject("AS", nullptr, &s)->addComponent<AudioSource>();
+    });
+    ASSERT_TRUE(w.load());
+    const AudioClipRef tone = w.clip("sounds/Tone", ph::test::constantClip(0.25, 0.5f));  // 12,000 frames
+    w.audio->openDeviceInBackground();
+    src->playOneShot(tone);
+    w.frames(30);  // 0.5 s of frames: twice the tone, had they moved it on
+    w.audio->waitForDevice();
+    ASSERT_STREQ(w.audio->backend().name(), "sdl") << w.trace.lines();
+    EXPECT_NE(w.trace.lines().find("audio: disk device, 48000 Hz"), std::string::npos) << w.trace.lines();
+
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<float> heard;
+    size_t atTone = 0;
+    for (;;) {
+        heard = floatsOf(ph::test::readBytes(out));
+        atTone = 0;
+        for (size_t i = 0; i < heard.size(); i += 2) atTone += heard[i] == 0.5f;
+        if (atTone >= 12000 || !src->isPlaying()) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the disk device wrote " << heard.size() << " samples";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // waiting on the device thread, not timing it
+    }
+    w.audio->useBackend(nullptr);
+    heard = floatsOf(ph::test::readBytes(out));
+    atTone = 0;
+    for (size_t i = 0; i < heard.size(); i += 2) atTone += heard[i] == 0.5f;
+    EXPECT_EQ(atTone, 12000u) << "the tone was not heard whole";
+}
+
 TEST(SdlAudio, NoDeviceLeavesTheGameSilentWithOneLogLine) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ph::test::AudioWorld w;

@@ -36,7 +36,8 @@ protected:
         window_ = Window::open({}, error).release();
         ASSERT_TRUE(window_) << error;
         renderer_ = new WindowRenderer();
-        ASSERT_TRUE(renderer_->init(findDefaultFont(), error)) << error;
+        FontBake fonts(findDefaultFont());
+        ASSERT_TRUE(renderer_->init(fonts, error)) << error;
     }
     static void TearDownTestSuite() {
         delete renderer_;
