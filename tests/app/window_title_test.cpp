@@ -13,6 +13,7 @@
 
 #include "platform/ui/texture.h"
 #include "tests/platform/window/x_server.h"
+#include "tests/support/picture_pixels.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,13 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb at(const TextureData& t, int x, int y) {
-    const size_t i = (size_t(y) * size_t(t.width) + size_t(x)) * 4;
-    return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2]};
-}
+using Rgb = PictureRgb;
+Rgb at(const TextureData& t, int x, int y) { return pixelAt(t, x, y); }
 bool near(Rgb a, Rgb b, int by) { return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by; }
 
 // Relative luminance of an sRGB colour, 0..1.
