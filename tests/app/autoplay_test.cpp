@@ -4,51 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/content/json.h"
+#include "tests/support/plan_ending.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using ph::test::Outcome;
+using ph::test::PlanEnding;
+using ph::test::planEndingOf;
 using ph::test::readBytes;
 using ph::test::runPrankhouse;
 using ph::test::TempDir;
-
-struct Ending {
-    int lastPress = -1;  // frame of the last button click
-    int frozen = -1;     // frame time stopped (the complete panel)
-    bool completeSound = false;
-    std::vector<std::string> clips;  // "object: clip", each teacher's clip lines in order
-    std::map<std::string, int> shown;  // a watched expression's first true line, by expression
-};
-
-Ending endingOf(const std::string& trace) {
-    Ending e;
-    for (size_t start = 0; start < trace.size();) {
-        size_t end = trace.find('\n', start);
-        if (end == std::string::npos) end = trace.size();
-        ph::JsonValue v;
-        ph::JsonError err;
-        if (ph::parseJson(std::string_view(trace).substr(start, end - start), v, err)) {
-            const std::string event = v.find("event")->asString();
-            const int frame = int(v.find("frame")->asNumber());
-            if (event == "ui" && v.find("action")->asString() == "click" && e.frozen < 0) e.lastPress = frame;
-            if (event == "timescale" && v.find("value")->asNumber() == 0 && e.frozen < 0) e.frozen = frame;
-            if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
-            if (event == "watch" && v.find("value")->isBool() && v.find("value")->asBool())
-                e.shown.emplace(v.find("expr")->asString(), frame);
-            if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
-        }
-        start = end + 1;
-    }
-    return e;
-}
 
 TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
     struct Case {
@@ -82,7 +53,7 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
                                        dir.path().string(), "--trace", trace},
                                       dir.path());
             ASSERT_EQ(o.code, 0) << o.err;
-            const Ending e = endingOf(readBytes(trace));
+            const PlanEnding e = planEndingOf(readBytes(trace));
             EXPECT_TRUE(e.completeSound);
             ASSERT_GE(e.lastPress, 0);
             const int from = c.from.empty() ? e.lastPress : e.shown.count(c.from) ? e.shown.at(c.from) : -1;

@@ -87,8 +87,9 @@ class Player {
 public:
     Player(const fs::path& dir, const std::string& script) : dir_(dir) {
         const std::string display = XServer::get().display();
+        // No leak check in the window child under the sanitizers, as in XServer::environment().
         env_ = {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=disk",
-                "SDL_DISKAUDIOFILE=" + (dir / "audio.raw").string()};
+                "SDL_DISKAUDIOFILE=" + (dir / "audio.raw").string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
         game_ = startChild({PH_PRANKHOUSE, "--data-dir", dir.string(), "--store", "unlock=1", "--script", script,
                             "--trace", (dir / "trace.jsonl").string()},
                            dir, env_);

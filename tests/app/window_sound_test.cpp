@@ -27,7 +27,7 @@ constexpr int kRate = 48000;  // the device's frames per s
 std::vector<float> leftOf(const fs::path& file) {
     const std::string bytes = readBytes(file);
     std::vector<float> all(bytes.size() / sizeof(float));
-    std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
+    if (!all.empty()) std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
     std::vector<float> left;
     for (size_t i = 0; i < all.size(); i += 2) left.push_back(all[i]);
     return left;

@@ -102,3 +102,18 @@ TEST(WindowWalkthrough, APlayerGoesIntoTheEscapeLevelAndBackClosingItsAds) {
     // leaves no trace; the pause's and home's came from the SDK.
     EXPECT_EQ(closed, (std::vector<std::string>{"sdk", "sdk"}));
 }
+
+// Level 1 in the house, reached from the menu with levels open up to 7, played to its
+// complete panel in the window, then home and out.
+TEST(WindowWalkthrough, LevelOneInTheHouseFromTheMenuToItsCompletePanel) {
+    PH_NEED_X_SERVER();
+    TempDir dir{"ph_walkthrough"};
+    const std::string trace = (dir.path() / "trace.jsonl").string();
+    Outcome o = runPrankhouse({"--memory-store", "--store", "unlock=7", "--script",
+                               std::string(PH_TEST_DIR) + "/scripts/window/house_level1.json", "--trace", trace},
+                              dir.path(), XServer::get().environment());
+    ASSERT_EQ(o.code, 0) << o.err;
+    const std::string text = readBytes(trace);
+    EXPECT_NE(text.find(R"("event":"sound","clip":"sounds/Complete")"), std::string::npos);
+    EXPECT_NE(text.find(R"("event":"quit")"), std::string::npos);
+}

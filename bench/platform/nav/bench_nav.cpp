@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "bench/support/allocations.h"
+#include "bench/support/loaded_world.h"
+#include "platform/content/content.h"
 #include "platform/physics/box_collider.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_agent.h"
@@ -340,6 +342,45 @@ void BM_HouseBuildRatio(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(rawBuild(g, NavBuildSettings{})); });
 }
 BENCHMARK(BM_HouseBuildRatio)->Unit(benchmark::kMillisecond);
+
+// --- the shipped house, level 1 -------------------------------------------------------
+
+// "GamePlay" with level 1 on, as Play leaves it: the house's onDemand mesh not yet
+// built. Null when the scene did not load.
+std::unique_ptr<World> levelOne() {
+    static std::unique_ptr<Content> content = [] {
+        std::vector<std::string> errors;
+        return Content::open(PH_CONTENT_DIR, errors);
+    }();
+    if (!content) return nullptr;
+    auto world = ph::bench::loadedWorld(*content, "GamePlay", {{"Level", 1}});
+    if (!world) return nullptr;
+    world->step(1.0 / 60);
+    if (Object* levels = world->find("Levels")) levels->findChild("Level1")->setActive(true);
+    return world;
+}
+
+// Ours: the first walk's build (the load leaves it waiting), against raw Recast and
+// Detour on the triangles of the same colliders, in every round.
+void BM_LevelOneOnDemandBuildRatio(benchmark::State& state) {
+    auto world = levelOne();
+    if (!world) return state.SkipWithError("GamePlay did not load");
+    Scene& scene = *world->activeScene();
+    Navigation& nav = *world->service<Navigation>();
+    NavGeometry g;
+    Navigation::collectGeometry(scene, *Navigation::meshSettingsOf(scene), g);
+    const NavBuildSettings settings = Navigation::meshSettingsOf(scene)->settings();
+    ratioRounds(
+        state, 1, "ms",
+        [&] {
+            nav.sceneLoaded(*world, scene);  // waits again: the next use builds
+            benchmark::DoNotOptimize(nav.useMesh());
+        },
+        [&] { benchmark::DoNotOptimize(rawBuild(g, settings)); });
+    state.counters["triangles"] = g.triangleCount();
+    state.counters["polygons"] = nav.mesh() ? nav.mesh()->polygonCount() : 0;
+}
+BENCHMARK(BM_LevelOneOnDemandBuildRatio)->Unit(benchmark::kMillisecond);
 
 // --- a 40 m path ------------------------------------------------------------------------
 

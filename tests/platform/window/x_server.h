@@ -27,8 +27,14 @@ public:
     const std::string& display() const { return display_; }  // ":N"
     const std::string& why() const { return why_; }
     // The environment changes a child needs to draw on it: this display and no other.
+    // Under the sanitizers the leak check stays off in a window child: the leak checker's
+    // stop-the-world tracer crashes now and then at exit while the software GL driver's
+    // worker threads wind down (signal 11 in the tracer, exit 134), failing a good run.
+    // The same scenes and steps are leak-checked in the headless runs.
     std::vector<std::string> environment() const {
-        return {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+        // The audio driver stays last: tests name their own in its place.
+        return {"DISPLAY=" + display_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "SDL_AUDIODRIVER=dummy"};
     }
 
     ~XServer() {

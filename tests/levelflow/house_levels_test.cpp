@@ -1,0 +1,68 @@
+// The shipped house's levels as their plans leave them: after Play and at the plan's
+// end no tag has two active objects (the look-at and the volumes find by tag), and the
+// models the player holds sit under its camera, inactive in the file, with no collider
+// to stop the look-at's ray.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/core/collider.h"
+#include "platform/core/world.h"
+#include "tests/support/game_run.h"
+#include "tests/support/world_lookup.h"
+
+using namespace ph;
+using namespace ph::test;
+
+namespace {
+
+// Tags with more than one active object, each with its count.
+std::map<std::string, int> sharedTags(const World& world) {
+    std::map<std::string, int> count;
+    world.forEachObject([&](Object& o) {
+        if (o.activeInHierarchy() && !o.tag().empty() && o.tag() != "Untagged") ++count[o.tag()];
+        return false;
+    });
+    std::erase_if(count, [](const auto& kv) { return kv.second < 2; });
+    return count;
+}
+
+std::string plan(int level) {
+    return readBytes(std::string(PH_CONTENT_DIR) + "/autoplay/level" + std::to_string(level) + ".json");
+}
+
+}  // namespace
+
+TEST(HouseLevels, OneActiveObjectPerTagAfterPlayAndAtThePlansEnd) {
+    for (int level : {0, 1, 4, 5, 6, 7}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameRun afterPlay({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}])",
+                           .store = {{"Level", level}},
+                           .scene = "GamePlay"});
+        ASSERT_TRUE(afterPlay.ok()) << afterPlay.why();
+        EXPECT_EQ(sharedTags(afterPlay.world), (std::map<std::string, int>{}));
+        GameRun played({.script = plan(level), .store = {{"Level", level}}, .scene = "GamePlay"});
+        ASSERT_TRUE(played.ok()) << played.why();
+        EXPECT_TRUE(objectAt(played.world, "Canvas/CompletePanel").activeInHierarchy());
+        EXPECT_EQ(sharedTags(played.world), (std::map<std::string, int>{}));
+    }
+}
+
+TEST(HouseLevels, HandModelsAreInactiveUnderTheCameraWithNoCollider) {
+    GameRun run({.script = R"([{"frames": 1}])", .store = {{"Level", 0}}, .scene = "GamePlay"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    const Object& camera = objectAt(run.world, "Player/Camera");
+    ASSERT_GE(camera.childCount(), 6);
+    for (int i = 0; i < camera.childCount(); ++i) {
+        const Object& hand = *camera.child(i);
+        SCOPED_TRACE(hand.name());
+        EXPECT_FALSE(hand.activeSelf());
+        EXPECT_EQ(hand.getComponentInChildren<Collider>(true), nullptr);
+        // Ahead of the camera, low and to the right.
+        EXPECT_GT(hand.localPosition().x, 0);
+        EXPECT_LT(hand.localPosition().y, 0);
+        EXPECT_GE(hand.localPosition().z, 0.4f);
+        EXPECT_LE(hand.localPosition().z, 0.6f);
+    }
+}
