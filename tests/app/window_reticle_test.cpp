@@ -9,6 +9,7 @@
 
 #include "platform/ui/texture.h"
 #include "tests/platform/window/x_server.h"
+#include "tests/support/picture_pixels.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,13 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb at(const TextureData& t, int x, int y) {
-    const size_t i = (size_t(y) * size_t(t.width) + size_t(x)) * 4;
-    return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2]};
-}
+using Rgb = PictureRgb;
+Rgb at(const TextureData& t, int x, int y) { return pixelAt(t, x, y); }
 bool white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool black(Rgb c) { return c.r < 50 && c.g < 50 && c.b < 50; }
 
