@@ -2,10 +2,12 @@
 // dancing teacher, the canvas), a prank level's frame (the time bar counting, the
 // instruction typing, the player on its ground), the escape mode's menu (its ads
 // loaded, none asked for) and the escape level's frame (its clock, its look-at), with
-// the heap allocations each frame makes, all of them counted here.
+// the heap allocations each frame makes, all of them counted here; and level 1's
+// physics step against a plain Bullet world of the same static boxes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -16,6 +18,11 @@
 #include "platform/content/content.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/bullet_reference.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -114,6 +121,114 @@ static void BM_LevelFramePlaying(benchmark::State& state) {
     runFrames(state, *world);
 }
 BENCHMARK(BM_LevelFramePlaying);
+
+// Level 1 after Play, five seconds on: the house and its furniture, the hammer drawer,
+// the laptop on the lawn, the teacher walking the lawn, the bar counting, the look-at.
+static std::unique_ptr<World> levelOnePlaying() {
+    auto world = started("GamePlay", {{"Level", 1}}, 1);
+    if (!world) return nullptr;
+    auto* controller = world->componentsOfClass("GamePlayUI")[0];
+    controller->classInfo().op("OnPlay")->call(controller, nullptr);
+    for (int i = 0; i < 300; ++i) world->step(kStep);
+    return world;
+}
+
+static void BM_LevelOneFramePlaying(benchmark::State& state) {
+    auto world = levelOnePlaying();
+    if (!world) return state.SkipWithError("GamePlay did not load");
+    runFrames(state, *world);
+}
+BENCHMARK(BM_LevelOneFramePlaying)->Unit(benchmark::kMicrosecond);
+
+// What stands still in a world: the boxes taking part, not triggers, on no mover (a
+// rigid body or the player's controller on the object or an ancestor).
+static std::vector<ReferenceBox> staticBoxes(const World& world) {
+    std::vector<ReferenceBox> boxes;
+    for (Component* c : world.componentsOfClass("BoxCollider")) {
+        auto* box = static_cast<BoxCollider*>(c);
+        if (box->physicsSlot < 0 || box->isTrigger) continue;
+        bool moves = false;
+        for (const Object* o = &box->object(); o && !moves; o = o->parent())
+            moves = o->getComponent<RigidBody>() || o->getComponent<FirstPersonController>();
+        if (moves) continue;
+        const Object& o = box->object();
+        const Vec3 scale = o.lossyScale();
+        const Vec3 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f, box->size.z * scale.z * 0.5f};
+        const Vec3 centre = o.position() + o.rotation() * Vec3{box->center.x * scale.x, box->center.y * scale.y,
+                                                               box->center.z * scale.z};
+        boxes.push_back({centre, half, o.rotation()});
+    }
+    return boxes;
+}
+
+// The service's physics step of `world` and the plain world's step, both in every
+// round; `ours_us`, `raw_us`, `ratio`.
+static void stepsAgainst(benchmark::State& state, World& world, BulletReference& raw) {
+    Physics* physics = world.service<Physics>();
+    using Clock = std::chrono::steady_clock;
+    double oursNs = 0, rawNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        physics->physics(world, float(kStep));
+        const auto t1 = Clock::now();
+        raw.step(float(kStep));
+        const auto t2 = Clock::now();
+        oursNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+        rawNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_us"] = oursNs / n / 1000;
+    state.counters["raw_us"] = rawNs / n / 1000;
+    state.counters["ratio"] = rawNs > 0 ? oursNs / rawNs : 0;
+}
+
+// Level 1's physics step (the player's controller on its ground, the walking teacher's
+// kinematic body, the statics asleep) against plain Bullet stepping the same static
+// boxes kept as the service keeps them, both in every round.
+static void BM_LevelOneStepVsRaw(benchmark::State& state) {
+    auto world = levelOnePlaying();
+    if (!world) return state.SkipWithError("GamePlay did not load");
+    Physics* physics = world->service<Physics>();
+    const auto boxes = staticBoxes(*world);
+    BulletReference raw(boxes, BulletReference::Setup::Asleep);
+    for (int i = 0; i < 10; ++i) raw.step(float(kStep));
+    state.counters["statics"] = double(boxes.size());
+    state.counters["colliders"] = double(physics->colliderCount());
+    stepsAgainst(state, *world, raw);
+}
+BENCHMARK(BM_LevelOneStepVsRaw)->Unit(benchmark::kMicrosecond);
+
+// The same statics alone in the service, nothing moving, against the same plain world:
+// what the step costs the house itself, without the player's and the teacher's motion.
+static void BM_LevelOneStaticsStepVsRaw(benchmark::State& state) {
+    std::vector<ReferenceBox> boxes;
+    {
+        auto level = levelOnePlaying();
+        if (!level) return state.SkipWithError("GamePlay did not load");
+        boxes = staticBoxes(*level);
+    }
+    World world;
+    world.setLogToStderr(false);
+    installServices(world);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Object* o = world.createObject("Box" + std::to_string(i));
+        o->setPosition(boxes[i].centre);
+        o->setRotation(boxes[i].rotation);
+        o->addComponent<BoxCollider>()->size = boxes[i].half * 2;
+    }
+    Physics* physics = world.service<Physics>();
+    RayHit hit;
+    physics->raycast(Vec3{0, 100, 0}, Vec3{0, -1, 0}, 1, hit);  // builds the Bullet objects
+    if (physics->colliderCount() != boxes.size()) return state.SkipWithError("not every box took part");
+    BulletReference raw(boxes, BulletReference::Setup::Asleep);
+    for (int i = 0; i < 10; ++i) {
+        physics->physics(world, float(kStep));
+        raw.step(float(kStep));
+    }
+    state.counters["statics"] = double(boxes.size());
+    stepsAgainst(state, world, raw);
+}
+BENCHMARK(BM_LevelOneStaticsStepVsRaw)->Unit(benchmark::kMicrosecond);
 
 // The escape menu after its first second: the ad service and the second ads service
 // up, every ad loaded and none asked for; the music playing, the canvas. Against

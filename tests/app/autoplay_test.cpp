@@ -1,6 +1,7 @@
 // The bot's plans on the shipped content, through the real binary: each level's plan
 // reaches its complete panel fresh and again on a replay over the same saved store,
-// and the level ends as long after the last press as its delayed completion says.
+// the level ends as long after the last press as its delayed completion says, and its
+// store writes, states and sounds come in the order a player's run makes them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,22 +27,55 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
         int level;
         int framesToEnd;  // from the last press to time scale 0
         std::vector<std::string> clips;
+        // The saved store's writes, the objects' states (doors, drawers, hands) and the
+        // sounds, each in order; the same on the replay, the flags already set.
+        std::vector<std::string> stores;
+        std::vector<std::string> states;
+        std::vector<std::string> sounds;
         std::string from = "";  // a watch of the plan the count starts from, when not the last press
     } cases[] = {
-        {0, 90, {}},  // the main door's delayed completion, 1.5 s
+        {0, 90, {},  // the main door's delayed completion, 1.5 s
+         {"Level=0", "Gas=0", "maindoorunlock=1", "maindoorunlock=2", "maindoorunlock=2"},
+         {"House/Doors/SideDoorHinge/SideDoor: Open", "House/Doors/KitchenDoorHinge/KitchenDoor: Open",
+          "House/Doors/MainDoorHinge/MainDoor: Open"},
+         {"sounds/Click", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Door", "sounds/Click", "sounds/Door", "sounds/Door", "sounds/Complete"}},
         {1, 450,      // the smash, the teacher's cry 3 s on, the completion 4.5 s after
-         {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"}},
+         {"Levels/Level1/TeacherWalkingInLawn: Walking", "Levels/Level1/TeacherCryLawn: Cry"},
+         {"Level=1", "Gas=0", "Hammer=1", "Hammer=1", "maindoorunlock=2"},
+         {"Levels/Level1/ToolBenchDrawer/HammerDrawer: Open", "Player/Camera/PlayerHammer: Smash"},
+         {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Pickup", "sounds/Smash", "sounds/Cry", "sounds/Complete"}},
         {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
-         {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"}},
+         {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"},
+         {"Level=4", "Gas=0", "bathroomdoorunlock=1", "lighter=1", "maindoorunlock=2"},
+         {"House/Doors/BackDoorHinge/BackDoor: Open", "House/Doors/BathroomDoorHinge/BathroomDoor: Open",
+          "House/Doors/KitchenDoorHinge/KitchenDoor: Open", "Player/Camera/LighterPlayer: Throw"},
+         {"sounds/Click", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Door", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Pickup", "sounds/Cry", "sounds/Complete"}},
         {5, 600,      // the cut-scene shown as the player leaves the house, the completion 10 s on
          {"Levels/Level5/TeacherWalkingLibrary: Walking", "Levels/Level5/Level6Scene/Teacher: Walking",
           "Levels/Level5/Level6Scene/Teacher: Disappointed"},
+         {"Level=5", "Gas=0", "maindoorunlock=2"},
+         {"House/Doors/BackDoorHinge/BackDoor: Open", "House/Doors/LibraryDoorHinge/LibraryDoor: Open"},
+         {"sounds/Click", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Door", "sounds/Click",
+          "sounds/Pickup", "sounds/Complete"},
          "path:Levels/Level5/Level6Scene.active"},
         {6, 900,      // the dress cut, the cut-scene 2 s on, the completion 13 s after
-         {"Levels/Level6/TeacherWalkingCoridorLevel7: Walking", "Levels/Level6/Level7Scene/Teacher: Cry"}},
+         {"Levels/Level6/TeacherWalkingCoridorLevel7: Walking", "Levels/Level6/Level7Scene/Teacher: Cry"},
+         {"Level=6", "Gas=0", "maindoorunlock=2"},
+         {"House/Doors/BackDoorHinge/BackDoor: Open", "House/Doors/DiningDoorHinge/DiningDoor: Open",
+          "Levels/Level6/RoomCupboards/DoorHinge/CupboardDoor: Open", "Player/Camera/PlayerScissor: Cut"},
+         {"sounds/Click", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Door", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Pickup",
+          "sounds/Complete"}},
         {7, 960,      // the bell rung, the cut-scene 3 s on, the completion 13 s after
          {"Levels/Level7/TeacherWalkingLevel8: Walking", "Levels/Level7/CutSceneLevel8/Teacher: Walking",
-          "Levels/Level7/CutSceneLevel8/Teacher: Cry"}},
+          "Levels/Level7/CutSceneLevel8/Teacher: Cry"},
+         {"Level=7", "Gas=0", "maindoorunlock=2"},
+         {"Levels/Level7/Bell: Press", "House/Doors/MainDoorHinge/MainDoor: Open"},  // the door chain's
+         {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Bell", "sounds/Complete"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -59,6 +93,9 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
             const int from = c.from.empty() ? e.lastPress : e.shown.count(c.from) ? e.shown.at(c.from) : -1;
             EXPECT_EQ(e.frozen - from, c.framesToEnd);
             EXPECT_EQ(e.clips, c.clips);
+            EXPECT_EQ(e.stores, c.stores);
+            EXPECT_EQ(e.states, c.states);
+            EXPECT_EQ(e.sounds, c.sounds);
         }
     }
 }

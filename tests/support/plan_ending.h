@@ -1,6 +1,8 @@
 #pragma once
 // How a bot plan's run ended, read from its trace file: the last press before the
-// complete panel, the frame time stopped, the completion sound, the teachers' clips.
+// complete panel, the frame time stopped, the completion sound, the teachers' clips,
+// the watched lines, the store writes, the objects' states and the sounds played, each
+// in trace order.
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +18,10 @@ struct PlanEnding {
     bool completeSound = false;
     std::vector<std::string> clips;    // "object: clip", each teacher's clip lines in order
     std::map<std::string, int> shown;  // a watched expression's first true line, by expression
+    std::map<std::string, int> raised;  // a watched count's last line above 0 before time stopped
+    std::vector<std::string> stores;   // "key=value", the value as JSON
+    std::vector<std::string> states;   // "object: state"
+    std::vector<std::string> sounds;   // clip names
 };
 
 inline PlanEnding planEndingOf(const std::string& trace) {
@@ -33,6 +39,12 @@ inline PlanEnding planEndingOf(const std::string& trace) {
             if (event == "sound" && v.find("clip")->asString() == "sounds/Complete") e.completeSound = true;
             if (event == "watch" && v.find("value")->isBool() && v.find("value")->asBool())
                 e.shown.emplace(v.find("expr")->asString(), frame);
+            if (event == "watch" && v.find("value")->isNumber() && v.find("value")->asNumber() > 0 && e.frozen < 0)
+                e.raised[v.find("expr")->asString()] = frame;
+            if (event == "store")
+                e.stores.push_back(v.find("key")->asString() + "=" + v.find("value")->dump());
+            if (event == "state") e.states.push_back(v.find("path")->asString() + ": " + v.find("state")->asString());
+            if (event == "sound") e.sounds.push_back(v.find("clip")->asString());
             if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
         }
         start = end + 1;
