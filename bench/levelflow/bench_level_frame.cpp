@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/loaded_world.h"
+#include "bench/support/step_against.h"
 #include "platform/content/content.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
@@ -161,27 +161,6 @@ static std::vector<ReferenceBox> staticBoxes(const World& world) {
     return boxes;
 }
 
-// The service's physics step of `world` and the plain world's step, both in every
-// round; `ours_us`, `raw_us`, `ratio`.
-static void stepsAgainst(benchmark::State& state, World& world, BulletReference& raw) {
-    Physics* physics = world.service<Physics>();
-    using Clock = std::chrono::steady_clock;
-    double oursNs = 0, rawNs = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        physics->physics(world, float(kStep));
-        const auto t1 = Clock::now();
-        raw.step(float(kStep));
-        const auto t2 = Clock::now();
-        oursNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-        rawNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
-    }
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = oursNs / n / 1000;
-    state.counters["raw_us"] = rawNs / n / 1000;
-    state.counters["ratio"] = rawNs > 0 ? oursNs / rawNs : 0;
-}
-
 // Level 1's physics step (the player's controller on its ground, the walking teacher's
 // kinematic body, the statics asleep) against plain Bullet stepping the same static
 // boxes kept as the service keeps them, both in every round.
@@ -194,7 +173,7 @@ static void BM_LevelOneStepVsRaw(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) raw.step(float(kStep));
     state.counters["statics"] = double(boxes.size());
     state.counters["colliders"] = double(physics->colliderCount());
-    stepsAgainst(state, *world, raw);
+    ph::bench::stepsAgainst(state, *world, raw, float(kStep));
 }
 BENCHMARK(BM_LevelOneStepVsRaw)->Unit(benchmark::kMicrosecond);
 
@@ -226,7 +205,7 @@ static void BM_LevelOneStaticsStepVsRaw(benchmark::State& state) {
         raw.step(float(kStep));
     }
     state.counters["statics"] = double(boxes.size());
-    stepsAgainst(state, world, raw);
+    ph::bench::stepsAgainst(state, world, raw, float(kStep));
 }
 BENCHMARK(BM_LevelOneStaticsStepVsRaw)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/step_against.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_reference.h"
@@ -175,20 +176,7 @@ void BM_StepVsRaw(benchmark::State& state) {
         ours.physics->physics(ours.world, kStep);
         raw.step(kStep);
     }
-    double oursNs = 0, rawNs = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours.physics->physics(ours.world, kStep);
-        const auto t1 = Clock::now();
-        raw.step(kStep);
-        const auto t2 = Clock::now();
-        oursNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-        rawNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
-    }
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = oursNs / n / 1000;
-    state.counters["raw_us"] = rawNs / n / 1000;
-    state.counters["ratio"] = rawNs > 0 ? oursNs / rawNs : 0;
+    ph::bench::stepsAgainst(state, ours.world, raw, kStep);
 }
 BENCHMARK(BM_StepVsRaw)->Unit(benchmark::kMicrosecond);
 
