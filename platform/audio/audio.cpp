@@ -104,6 +104,7 @@ void Audio::openDeviceInBackground() {
     // callback, which pulls nothing until the device is started here, on this thread.
     opener_ = std::thread([o = opening_.get(), &mixer = mixer_] {
         o->device = SdlAudioBackend::open(mixer, o->error);
+        SdlAudioBackend::threadEnding();
         o->opened.store(true, std::memory_order_release);
     });
 }

@@ -69,6 +69,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Mixer& mixer, std::string
 
 void SdlAudioBackend::start() { SDL_PauseAudioDevice(device_, 0); }
 
+void SdlAudioBackend::threadEnding() { SDL_TLSCleanup(); }
+
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_) {
         SDL_CloseAudioDevice(device_);  // waits for the thread

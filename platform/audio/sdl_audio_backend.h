@@ -23,6 +23,9 @@ public:
     ~SdlAudioBackend() override;  // stops the device thread, then closes
 
     void start();  // the device thread starts pulling the mix
+    // Frees what SDL keeps for the calling thread (its error text): the last call of a
+    // thread of our own that opened a device.
+    static void threadEnding();
 
     const char* name() const override { return "sdl"; }
     void lock() override;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::vector<float> floatsOf(const std::string& bytes) {
     std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));  // none yet: no copy
     return out;
 }
 
