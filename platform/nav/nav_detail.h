@@ -71,6 +71,7 @@ struct NavAgentState {
 
     dtPathCorridor corridor;  // the polygons from where it stands to where it goes
     bool placed = false;      // on the mesh
+    int region = -1;          // which of the service's meshes it stands on; -1: none
     bool warned = false;      // said once that it is off the mesh
     bool farWarned = false;   // said once that a destination is too far from the mesh
     Plan plan = Plan::None;

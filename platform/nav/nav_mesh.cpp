@@ -41,17 +41,36 @@ bool isClass(const ClassInfo& cls, const char* name) {
 
 // The bounds of the colliders a build over the placed scene takes as ground: those the
 // navigation service collects once the scene is built (active, enabled, solid, on a
-// layer of the mask, not on or under something that moves by itself). False when
-// there are none.
-bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, Vec3& lo, Vec3& hi) {
+// layer of the mask, not on or under something that moves by itself). With several
+// NavMesh roots, only `root`'s own colliders and those of roots without a NavMesh
+// that overlap them, as the service builds each. False when there are none.
+bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Vec3& lo, Vec3& hi) {
     const ScenePlan& plan = check.plan();
     const PlacedTransforms at{plan};
-    bool any = false;
+    struct Box {
+        int root;
+        Vec3 lo, hi;
+    };
+    std::vector<Box> boxes;  // one per collider that counts
+    std::vector<int> rootOf(plan.nodes.size(), -1);
+    std::vector<char> hasMesh(plan.nodes.size(), 0);
+    int meshRoots = 0;
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+        const PlanNode& n = plan.nodes[i];
+        rootOf[i] = n.parent >= 0 ? rootOf[size_t(n.parent)] : int(i);
+        if (n.parent >= 0) continue;
+        for (const PlanComponent& pc : n.components)
+            if (pc.enabled && isClass(*pc.cls, "NavMesh")) hasMesh[i] = 1;
+        meshRoots += hasMesh[i];
+    }
+    bool fresh = false;  // the next point starts a collider's box, of root `current`
+    int current = -1;
     auto add = [&](Vec3 p) {
-        if (!any) lo = hi = p;
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        any = true;
+        if (fresh) boxes.push_back({current, p, p});
+        fresh = false;
+        Box& b = boxes.back();
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
     };
     std::vector<char> skipped(plan.nodes.size(), 0);  // inactive, or a mover, here or above
     for (size_t i = 0; i < plan.nodes.size(); ++i) {  // parents come before their children
@@ -70,6 +89,8 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, Vec3& lo, Ve
             const auto& col = static_cast<const Collider&>(*c);
             if (col.isTrigger) continue;
             const Vec3 s = at.scale(int(i));
+            fresh = true;
+            current = rootOf[i];
             if (const auto* box = dynamic_cast<const BoxCollider*>(&col)) {
                 for (int corner = 0; corner < 8; ++corner) {
                     const Vec3 h = box->size * 0.5f;
@@ -91,6 +112,21 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, Vec3& lo, Ve
             }
         }
     }
+    bool any = false;
+    auto take = [&](const Box& b) {
+        if (!any) lo = b.lo, hi = b.hi;
+        lo = {std::min(lo.x, b.lo.x), std::min(lo.y, b.lo.y), std::min(lo.z, b.lo.z)};
+        hi = {std::max(hi.x, b.hi.x), std::max(hi.y, b.hi.y), std::max(hi.z, b.hi.z)};
+        any = true;
+    };
+    for (const Box& b : boxes)
+        if (meshRoots <= 1 || b.root == root) take(b);
+    if (meshRoots <= 1 || !any) return any;
+    const Vec3 ownLo = lo, ownHi = hi;
+    for (const Box& b : boxes)
+        if (!hasMesh[size_t(b.root)] && b.hi.x >= ownLo.x && b.lo.x <= ownHi.x && b.hi.y >= ownLo.y &&
+            b.lo.y <= ownHi.y && b.hi.z >= ownLo.z && b.lo.z <= ownHi.z)
+            take(b);
     return any;
 }
 
@@ -105,7 +141,7 @@ void NavMesh::checkContent(ClassCheck& check) const {
                    "\"); the mesh is built from the NavMesh on a root");
     else if (problems.empty()) {
         Vec3 lo, hi;
-        if (placedGroundBounds(check, layers, lo, hi))
+        if (placedGroundBounds(check, layers, check.object().fileOrder(), lo, hi))
             if (std::string p = NavGrid::of(lo, hi, cellSize).problem(cellSize); !p.empty()) check.fail("cellSize", p);
     }
 }

@@ -66,7 +66,22 @@ void addShape(const Collider& c, NavGeometry& out) {
     }
 }
 
-int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out) {
+// Bounds of the vertices from `first` on (x, y, z per vertex), m.
+void boundsOf(const NavGeometry& g, size_t first, Vec3& lo, Vec3& hi) {
+    lo = {1e30f, 1e30f, 1e30f};
+    hi = {-1e30f, -1e30f, -1e30f};
+    for (size_t i = first; i + 2 < g.vertices.size(); i += 3) {
+        lo = {std::min(lo.x, g.vertices[i]), std::min(lo.y, g.vertices[i + 1]), std::min(lo.z, g.vertices[i + 2])};
+        hi = {std::max(hi.x, g.vertices[i]), std::max(hi.y, g.vertices[i + 1]), std::max(hi.z, g.vertices[i + 2])};
+    }
+}
+
+// The box a collider must overlap to count, or none.
+struct Within {
+    Vec3 lo, hi;
+};
+
+int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out, const Within* within) {
     if (!o.activeInHierarchy() || o.destroyed()) return 0;
     const bool mover = moverAbove || movesOnItsOwn(o);
     int count = 0;
@@ -74,12 +89,30 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
         for (int i = 0; i < o.componentCount(); ++i) {
             const auto* c = dynamic_cast<const Collider*>(o.component(i));
             if (!c || c->destroyed() || !c->enabled() || c->isTrigger) continue;
+            const size_t vertices = out.vertices.size(), triangles = out.triangles.size();
             addShape(*c, out);
+            if (within) {
+                Vec3 lo, hi;
+                boundsOf(out, vertices, lo, hi);
+                if (hi.x < within->lo.x || lo.x > within->hi.x || hi.y < within->lo.y || lo.y > within->hi.y ||
+                    hi.z < within->lo.z || lo.z > within->hi.z) {
+                    out.vertices.resize(vertices);  // another mesh's ground
+                    out.triangles.resize(triangles);
+                    continue;
+                }
+            }
             ++count;
         }
     }
-    for (int i = 0; i < o.childCount(); ++i) count += collect(*o.child(i), mover, settings, out);
+    for (int i = 0; i < o.childCount(); ++i) count += collect(*o.child(i), mover, settings, out, within);
     return count;
+}
+
+// Distance from `p` to the box `lo`..`hi`, m; 0 inside.
+float outside(Vec3 p, Vec3 lo, Vec3 hi) {
+    const Vec3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+                 std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+    return length(d);
 }
 
 // Turns `o` about the world's up axis towards `direction`, by at most `maxDegrees`.
@@ -119,47 +152,99 @@ NavMesh* Navigation::meshSettingsOf(const Scene& scene) {
 
 int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out) {
     int count = 0;
-    for (const auto& root : scene.roots()) count += collect(*root, false, settings, out);
+    for (const auto& root : scene.roots()) count += collect(*root, false, settings, out, nullptr);
     return count;
 }
 
-void Navigation::build(Scene& scene) {
-    pending_ = nullptr;
-    mesh_.reset();
-    const NavMesh* settings = meshSettingsOf(scene);
-    if (!settings) return;
+void Navigation::build(size_t region) {
+    Region& r = regions_[region];
+    r.pending = false;
+    r.mesh.reset();
+    Object* root = r.root.get();
+    const NavMesh* settings = root && !root->destroyed() ? root->getComponent<NavMesh>() : nullptr;
+    if (!settings || !scene_) return;
     NavGeometry geometry;
-    const int colliders = collectGeometry(scene, *settings, geometry);
+    int colliders = 0;
+    if (regions_.size() == 1) {
+        colliders = collectGeometry(*scene_, *settings, geometry);  // the only mesh: all of the scene
+    } else {
+        // Its own root's colliders, and those of roots without a NavMesh within its bounds.
+        const Within within{r.lo, r.hi};
+        for (const auto& other : scene_->roots()) {
+            if (other.get() == root) colliders += collect(*other, false, *settings, geometry, nullptr);
+            else if (!other->destroyed() && !other->getComponent<NavMesh>())
+                colliders += collect(*other, false, *settings, geometry, &within);
+        }
+    }
     std::string error;
     std::unique_ptr<NavMeshData> built = NavMeshData::build(geometry, settings->settings(), error);
-    const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene.name() + "\": ";
+    const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene_->name() + "\": ";
     if (!built)
         world_.log(where + error + "; agents are off the mesh");
     else if (built->polygonCount() == 0)
         world_.log(where + "no walkable polygon from " + std::to_string(colliders) + " collider(s) (" +
                    settings->settings().describe() + "); agents are off the mesh");
     else
-        mesh_ = std::move(built);
+        r.mesh = std::move(built);
 }
 
-const NavMeshData* Navigation::useMesh() {
-    if (pending_) {
-        build(*pending_);
-        for (NavAgent* a : agents_) place(*a);
+int Navigation::regionAt(Vec3 p) const {
+    int best = -1;
+    float bestOutside = 0, bestCentre = 0;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        const Region& r = regions_[i];
+        const float out = outside(p, r.lo, r.hi), centre = distance(p, (r.lo + r.hi) * 0.5f);
+        if (best < 0 || out < bestOutside || (out == bestOutside && centre < bestCentre)) {
+            best = int(i);
+            bestOutside = out;
+            bestCentre = centre;
+        }
     }
-    return mesh_.get();
+    return best;
+}
+
+const NavMeshData* Navigation::use(int region) {
+    if (region < 0) return nullptr;
+    if (regions_[size_t(region)].pending) {
+        build(size_t(region));
+        for (NavAgent* a : agents_)
+            if (!a->state_->placed && regionAt(a->object().position()) == region) place(*a);
+    }
+    return regions_[size_t(region)].mesh.get();
+}
+
+const NavMeshData* Navigation::useMesh() { return use(regions_.empty() ? -1 : 0); }
+
+const NavMeshData* Navigation::useMesh(Vec3 feet) { return use(regionAt(feet)); }
+
+const NavMeshData* Navigation::meshAt(Vec3 feet) const {
+    const int r = regionAt(feet);
+    return r < 0 ? nullptr : regions_[size_t(r)].mesh.get();
+}
+
+const NavMeshData* Navigation::meshOf(const NavAgent& agent) const {
+    const int r = agent.state_->region;
+    return r < 0 ? nullptr : regions_[size_t(r)].mesh.get();
 }
 
 void Navigation::sceneLoaded(World&, Scene& scene) {
-    mesh_.reset();
-    pending_ = nullptr;
-    const NavMesh* settings = meshSettingsOf(scene);
-    // An onDemand mesh waits, unless an agent enabled during the load already needs it.
-    if (settings && settings->onDemand && agents_.empty()) {
-        pending_ = &scene;
-        return;
+    regions_.clear();
+    scene_ = &scene;
+    for (const auto& root : scene.roots()) {
+        if (root->destroyed()) continue;
+        const NavMesh* m = root->getComponent<NavMesh>();
+        if (!m || !m->enabled()) continue;
+        Region& r = regions_.emplace_back();
+        r.root = root->ref();
+        NavGeometry own;
+        collect(*root, false, *m, own, nullptr);
+        boundsOf(own, 0, r.lo, r.hi);
+        if (own.vertices.empty()) r.lo = r.hi = root->position();
+        r.pending = true;
     }
-    build(scene);
+    // An onDemand mesh waits for a walk or an agent standing on it; the rest build now.
+    for (size_t i = 0; i < regions_.size(); ++i)
+        if (!regions_[i].root.get()->getComponent<NavMesh>()->onDemand) build(i);
     for (NavAgent* a : agents_) place(*a);
 }
 
@@ -170,8 +255,8 @@ void Navigation::sceneUnloading(World&, Scene&) {
     }
     waiting_.clear();
     searching_ = nullptr;
-    pending_ = nullptr;
-    mesh_.reset();
+    regions_.clear();
+    scene_ = nullptr;
 }
 
 // --- agents --------------------------------------------------------------------------------
@@ -181,8 +266,7 @@ void Navigation::addAgent(NavAgent& agent) {
         return a->creationOrder() < b->creationOrder();
     });
     agents_.insert(at, &agent);
-    if (pending_) useMesh();  // places every agent, this one too
-    else place(agent);
+    place(agent);  // builds the mesh it stands on, if that waits
 }
 
 void Navigation::removeAgent(NavAgent& agent) {
@@ -215,9 +299,11 @@ void Navigation::place(NavAgent& agent) {
     unplace(agent);
     NavAgentState& s = *agent.state_;
     s.placedAt = agent.object().position();  // tried here: tried again once it moves
-    if (!mesh_) return;
+    s.region = regionAt(s.placedAt);
+    const NavMeshData* mesh = use(s.region);
+    if (!mesh || s.placed) return;  // placed meanwhile, by the build of its mesh
     Vec3 on;
-    const dtPolyRef ref = mesh_->impl().nearestPoly(agent.object().position(), kNavSnapDistance, on);
+    const dtPolyRef ref = mesh->impl().nearestPoly(agent.object().position(), kNavSnapDistance, on);
     if (!ref) return;
     float p[3];
     toDt(on, p);
@@ -231,7 +317,8 @@ void Navigation::place(NavAgent& agent) {
 bool Navigation::setDestination(NavAgent& agent, Vec3 target) {
     NavAgentState& s = *agent.state_;
     Vec3 on;
-    const dtPolyRef ref = mesh_ ? mesh_->impl().nearestPoly(target, kNavSnapDistance, on) : 0;
+    const NavMeshData* mesh = agent.state_->placed ? meshOf(agent) : nullptr;
+    const dtPolyRef ref = mesh ? mesh->impl().nearestPoly(target, kNavSnapDistance, on) : 0;
     if (!ref) {
         // Said once until a destination is taken again: a chase re-sends it every frame.
         if (!s.farWarned) {
@@ -264,7 +351,7 @@ void Navigation::request(NavAgent& agent) {
 // --- the motion step -------------------------------------------------------------------------
 
 void Navigation::motion(World&, float dt) {
-    if (!(dt > 0) || !mesh_) return;
+    if (!(dt > 0) || regions_.empty()) return;
     // 1. agents whose object game code moved, or that came back near the mesh: placed
     // again, their destination replanned
     rePlace();
@@ -304,7 +391,7 @@ bool Navigation::retarget(NavAgent& agent) {
     NavAgentState& s = *agent.state_;
     if (!s.hasPath || !s.plannedRef || s.corridor.getLastPoly() != s.plannedRef) return false;
     if (searching_ == &agent && searchRequest_ == s.request) return false;  // its search is for this one
-    NavMeshImpl& m = mesh_->impl();
+    NavMeshImpl& m = meshOf(agent)->impl();
     float to[3];
     toDt(s.destination, to);
     // Slides the end over at most a few polygons; round a wall it stops short.
@@ -319,11 +406,11 @@ bool Navigation::retarget(NavAgent& agent) {
 }
 
 void Navigation::runSearches() {
-    NavMeshImpl& m = mesh_->impl();
     int budget = budget_;
     while (!waiting_.empty() && budget > 0) {
         NavAgent& a = *waiting_.front();
         NavAgentState& s = *a.state_;
+        NavMeshImpl& m = meshOf(a)->impl();  // queued only while placed, so on a mesh
         if (searching_ != &a) {
             float end[3];
             toDt(s.destination, end);
@@ -352,7 +439,7 @@ void Navigation::runSearches() {
 }
 
 void Navigation::finishSearch(NavAgent& agent, bool found, int count) {
-    NavMeshImpl& m = mesh_->impl();
+    NavMeshImpl& m = meshOf(agent)->impl();
     NavAgentState& s = *agent.state_;
     waiting_.erase(waiting_.begin());
     s.queued = false;
@@ -383,7 +470,7 @@ void Navigation::finishSearch(NavAgent& agent, bool found, int count) {
 }
 
 int Navigation::joinWalked(NavAgent& agent, int count) {
-    NavMeshImpl& m = mesh_->impl();
+    NavMeshImpl& m = meshOf(agent)->impl();
     const dtPolyRef here = agent.state_->corridor.getFirstPoly();
     // The polygons it walked through since the search began, in order, or only the
     // one it stands on when it left that corridor.
@@ -400,7 +487,7 @@ int Navigation::joinWalked(NavAgent& agent, int count) {
 }
 
 float Navigation::measure(NavAgent& agent) {
-    NavMeshImpl& m = mesh_->impl();
+    NavMeshImpl& m = meshOf(agent)->impl();
     dtPathCorridor& c = agent.state_->corridor;
     cornerCount_ = c.findCorners(corners_.data(), cornerFlags_.data(), cornerPolys_.data(), kMaxPathCorners,
                                  m.query.get(), &m.filter);
@@ -461,7 +548,7 @@ void Navigation::steer(NavAgent& agent, float dt) {
     // Each leg is a move of its own: a straight move that cut the corner would graze
     // the wall the corner keeps it from, and slide back.
     const Vec3 start = fromDt(s.corridor.getPos());
-    NavMeshImpl& m = mesh_->impl();
+    NavMeshImpl& m = meshOf(agent)->impl();
     auto moveTo = [&](Vec3 p) {
         float next[3];
         toDt(p, next);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/core/service.h"
 #include "platform/nav/nav_build.h"
 
@@ -29,12 +30,16 @@ public:
     explicit Navigation(World& world);
     ~Navigation() override;
 
-    // The active scene's mesh as built so far; null without one, or before an
-    // `onDemand` mesh's first use.
-    const NavMeshData* mesh() const { return mesh_.get(); }
+    // The active scene's first mesh (its first NavMesh root's) as built so far; null
+    // without one, or before an `onDemand` mesh's first use.
+    const NavMeshData* mesh() const { return regions_.empty() ? nullptr : regions_[0].mesh.get(); }
     // The mesh for a use: builds an `onDemand` one still waiting, from the colliders
-    // active now. Null when the scene has none.
+    // active now. Null when the scene has none. The first one, or the one whose
+    // bounds hold `feet` (m, world space; the nearest when none or several do).
     const NavMeshData* useMesh();
+    const NavMeshData* useMesh(Vec3 feet);
+    // The mesh for `feet` as built so far, building nothing; null before its first use.
+    const NavMeshData* meshAt(Vec3 feet) const;
     // Iterations of path search the agents share per motion step, > 0, oldest request
     // first. A search that needs more goes on in the next step, its path pending
     // meanwhile (the agent walks the path it had).
@@ -54,7 +59,19 @@ public:
 private:
     friend class NavAgent;
 
-    void build(Scene& scene);          // the mesh of `scene`'s NavMesh, now
+    // One mesh per NavMesh root: a set far from the rest gets its own, built on its own.
+    struct Region {
+        ObjectRef root;                   // the object holding the NavMesh
+        Vec3 lo, hi;                      // m: its own colliders' bounds, as of the load
+        std::unique_ptr<NavMeshData> mesh;
+        bool pending = false;             // onDemand, not used yet
+    };
+
+    void build(size_t region);         // its mesh, now
+    int regionAt(Vec3 p) const;        // the index of the region for `p`, or -1
+    // Builds `region` if it waits, placing the agents that stand there.
+    const NavMeshData* use(int region);
+    const NavMeshData* meshOf(const NavAgent& agent) const;
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
     void place(NavAgent& agent);       // onto the mesh near its object, or off it
@@ -75,8 +92,8 @@ private:
     float measure(NavAgent& agent);    // m along the corridor; fills corners_
 
     World& world_;
-    std::unique_ptr<NavMeshData> mesh_;
-    Scene* pending_ = nullptr;         // an active scene whose onDemand mesh waits for a use
+    Scene* scene_ = nullptr;           // the active scene the regions belong to
+    std::vector<Region> regions_;      // in the order of the scene's roots
     std::vector<NavAgent*> agents_;    // enabled ones, in creation order
     // For a path, oldest request first. A search runs to its end even when its agent
     // sends a newer destination meanwhile; the agent then queues again at the back, so

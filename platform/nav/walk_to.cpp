@@ -121,7 +121,7 @@ public:
             return Status::Done;
         }
         if (!p->object().activeInHierarchy()) return Status::Wait;  // switched off: nothing to steer
-        const NavMeshData* mesh = meshOf(r.world());
+        const NavMeshData* mesh = meshOf(r.world(), *p);
         if (!mesh) return r.fail("the navigation mesh is gone");
         const Vec3 feet = s.feet();
         // The walk keeps the path it found while it follows it: a search from each new
@@ -150,9 +150,10 @@ public:
     }
 
 private:
-    static const NavMeshData* meshOf(World& w) {
+    // The mesh under the player's feet: a scene may hold several, far apart.
+    static const NavMeshData* meshOf(World& w, const FirstPersonController& p) {
         Navigation* nav = w.service<Navigation>();
-        return nav ? nav->useMesh() : nullptr;
+        return nav ? nav->useMesh(p.object().position()) : nullptr;
     }
 
     Status begin(StepRun& r, WalkState& s) const {
@@ -167,7 +168,7 @@ private:
         // Aimed at as `aim` aims: a trigger collider there makes it a volume to enter.
         const Collider* c = to->getComponent<Collider>();
         s.trigger = c && !dynamic_cast<const FirstPersonController*>(c) && c->isTrigger;
-        const NavMeshData* mesh = meshOf(w);
+        const NavMeshData* mesh = meshOf(w, *p);
         if (!mesh) {
             const Scene* scene = w.activeScene();
             return r.fail("scene \"" + (scene ? scene->name() : std::string()) +
