@@ -42,15 +42,8 @@ constexpr double kStep = 1.0 / 60;  // s, the headless frame
 
 Content& content() {
     static std::unique_ptr<Content> c = [] {
+        auto c = bench::contentWithFixture("GP", "tests/chase/GP.json");
         std::vector<std::string> errors;
-        auto c = Content::open(PH_CONTENT_DIR, errors);
-        std::string text;
-        if (FILE* f = std::fopen(PH_CONTENT_DIR "/../tests/chase/GP.json", "rb")) {
-            char buf[4096];
-            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-            std::fclose(f);
-        }
-        c->addScene("GP", text, "tests/chase/GP.json");
         // The fixture's own controllers, read and checked as shipped ones are at open.
         const AssetResolver resolve = [&c](std::string_view name, AssetKind, std::string&) { return c->findAsset(name); };
         for (const char* name : {"ChaserTest", "TeacherQuickRun"}) {

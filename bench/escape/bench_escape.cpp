@@ -23,15 +23,7 @@ constexpr double kStep = 1.0 / 60;  // s, the headless frame
 
 Content& content() {
     static std::unique_ptr<Content> c = [] {
-        std::vector<std::string> errors;
-        auto c = Content::open(PH_CONTENT_DIR, errors);
-        std::string text;
-        if (FILE* f = std::fopen(PH_CONTENT_DIR "/../tests/escape/GP.json", "rb")) {
-            char buf[4096];
-            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-            std::fclose(f);
-        }
-        c->addScene("GP", text, "tests/escape/GP.json");
+        auto c = bench::contentWithFixture("GP", "tests/escape/GP.json");
         return c;
     }();
     return *c;

@@ -2,6 +2,7 @@
 // A world as the game runs it, for benchmarks of whole frames: every service, the
 // content's settings, a store in memory with `keys` written, and `scene` of `content`
 // loaded; null when it did not load.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,21 @@ inline std::unique_ptr<World> loadedWorld(Content& content, const char* scene,
     const int index = content.sceneIndex(scene);
     if (index < 0 || !world->loadSceneNow(index, errors)) return nullptr;
     return world;
+}
+
+// The shipped content with a test fixture (`fixture`, relative to the source tree, e.g.
+// "tests/escape/GP.json") added as scene `scene`.
+inline std::unique_ptr<Content> contentWithFixture(const char* scene, const std::string& fixture) {
+    std::vector<std::string> errors;
+    auto c = Content::open(PH_CONTENT_DIR, errors);
+    std::string text;
+    if (FILE* f = std::fopen((std::string(PH_CONTENT_DIR "/../") + fixture).c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    c->addScene(scene, text, fixture);
+    return c;
 }
 
 }  // namespace ph::bench

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/plan_case.h"
 #include "tests/support/plan_ending.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
@@ -21,17 +22,7 @@ using ph::test::runPrankhouse;
 using ph::test::TempDir;
 
 TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
-    struct Case {
-        int level;
-        int framesToEnd;  // from the last press to time scale 0
-        std::vector<std::string> clips;
-        // The saved store's writes, the objects' states (doors, hands, props) and the
-        // sounds, each in order; the same on the replay.
-        std::vector<std::string> stores;
-        std::vector<std::string> states;
-        std::vector<std::string> sounds;
-        std::string from = "";  // a watched count whose last rise the count starts from, when not the last press
-    } cases[] = {
+    const ph::test::PlanCase cases[] = {
         {8, 930,       // the pizza messed up, the crying teacher 2.5 s on, the completion 13 s after
          {"Levels/Level8/TeacherWalkingLevel9: Walking", "Levels/Level8/SceneLevel9/Teacher: Cry"},
          {"Level=8", "Gas=0", "maindoorunlock=2"},
@@ -80,27 +71,8 @@ TEST(AutoplayLateLevels, EachPlanCompletesItsLevelFreshAndOnAReplay) {
           "sounds/Door", "sounds/Complete"},
          "engine.delayed"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        TempDir dir{"ph_autoplay_late"};
-        for (const char* run : {"fresh", "replay"}) {
-            SCOPED_TRACE(run);
-            const std::string trace = (dir.path() / (std::string(run) + ".jsonl")).string();
-            Outcome o = runPrankhouse({"autoplay", "--level", std::to_string(c.level), "--headless", "--data-dir",
-                                       dir.path().string(), "--trace", trace},
-                                      dir.path());
-            ASSERT_EQ(o.code, 0) << o.err;
-            const PlanEnding e = planEndingOf(readBytes(trace));
-            EXPECT_TRUE(e.completeSound);
-            ASSERT_GE(e.lastPress, 0);
-            const int from = c.from.empty() ? e.lastPress : e.raised.count(c.from) ? e.raised.at(c.from) : -1;
-            EXPECT_EQ(e.frozen - from, c.framesToEnd);
-            EXPECT_EQ(e.clips, c.clips);
-            EXPECT_EQ(e.stores, c.stores);
-            EXPECT_EQ(e.states, c.states);
-            EXPECT_EQ(e.sounds, c.sounds);
-        }
-    }
+    for (const ph::test::PlanCase& c : cases)
+        ph::test::expectPlanCompletesFreshAndOnAReplay(c, "ph_autoplay_late", ph::test::CountFrom::Raised);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/plan_case.h"
 #include "tests/support/plan_ending.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
@@ -23,17 +24,7 @@ using ph::test::runPrankhouse;
 using ph::test::TempDir;
 
 TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
-    struct Case {
-        int level;
-        int framesToEnd;  // from the last press to time scale 0
-        std::vector<std::string> clips;
-        // The saved store's writes, the objects' states (doors, drawers, hands) and the
-        // sounds, each in order; the same on the replay, the flags already set.
-        std::vector<std::string> stores;
-        std::vector<std::string> states;
-        std::vector<std::string> sounds;
-        std::string from = "";  // a watch of the plan the count starts from, when not the last press
-    } cases[] = {
+    const ph::test::PlanCase cases[] = {
         {0, 90, {},  // the main door's delayed completion, 1.5 s
          {"Level=0", "Gas=0", "maindoorunlock=1", "maindoorunlock=2", "maindoorunlock=2"},
          {"House/Doors/SideDoorHinge/SideDoor: Open", "House/Doors/KitchenDoorHinge/KitchenDoor: Open",
@@ -77,27 +68,8 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
          {"Levels/Level7/Bell: Press", "House/Doors/MainDoorHinge/MainDoor: Open"},  // the door chain's
          {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Bell", "sounds/Complete"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        TempDir dir{"ph_autoplay"};
-        for (const char* run : {"fresh", "replay"}) {
-            SCOPED_TRACE(run);
-            const std::string trace = (dir.path() / (std::string(run) + ".jsonl")).string();
-            Outcome o = runPrankhouse({"autoplay", "--level", std::to_string(c.level), "--headless", "--data-dir",
-                                       dir.path().string(), "--trace", trace},
-                                      dir.path());
-            ASSERT_EQ(o.code, 0) << o.err;
-            const PlanEnding e = planEndingOf(readBytes(trace));
-            EXPECT_TRUE(e.completeSound);
-            ASSERT_GE(e.lastPress, 0);
-            const int from = c.from.empty() ? e.lastPress : e.shown.count(c.from) ? e.shown.at(c.from) : -1;
-            EXPECT_EQ(e.frozen - from, c.framesToEnd);
-            EXPECT_EQ(e.clips, c.clips);
-            EXPECT_EQ(e.stores, c.stores);
-            EXPECT_EQ(e.states, c.states);
-            EXPECT_EQ(e.sounds, c.sounds);
-        }
-    }
+    for (const ph::test::PlanCase& c : cases)
+        ph::test::expectPlanCompletesFreshAndOnAReplay(c, "ph_autoplay", ph::test::CountFrom::Shown);
 }
 
 TEST(Autoplay, AnUnreachableTargetFailsWithTheDistanceLeft) {

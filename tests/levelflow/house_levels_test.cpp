@@ -1,7 +1,8 @@
 // The shipped house's levels as their plans leave them: after Play and at the plan's
 // end no tag has two active objects (the look-at and the volumes find by tag), and the
 // models the player holds sit under its camera, inactive in the file, with no collider
-// to stop the look-at's ray.
+// to stop the look-at's ray; the night levels start under the night sky with the hail
+// falling over the lawn.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,7 +36,7 @@ std::string plan(int level) {
 }  // namespace
 
 TEST(HouseLevels, OneActiveObjectPerTagAfterPlayAndAtThePlansEnd) {
-    for (int level : {0, 1, 4, 5, 6, 7}) {
+    for (int level : {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameRun afterPlay({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}])",
                            .store = {{"Level", level}},
@@ -64,5 +65,17 @@ TEST(HouseLevels, HandModelsAreInactiveUnderTheCameraWithNoCollider) {
         EXPECT_LT(hand.localPosition().y, 0);
         EXPECT_GE(hand.localPosition().z, 0.4f);
         EXPECT_LE(hand.localPosition().z, 0.6f);
+    }
+}
+
+TEST(HouseLevels, TheNightLevelsPlayUnderTheNightSkyWithTheHailFalling) {
+    for (int level = 10; level <= 14; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameRun run({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"},
+                                  {"expect": "render.skybox", "equals": "materials/NightSky"},
+                                  {"until": "Particles@Environment/Hail.live", "timeout": 2}])",
+                     .store = {{"Level", level}},
+                     .scene = "GamePlay"});
+        EXPECT_TRUE(run.ok()) << run.why();
     }
 }
