@@ -37,6 +37,13 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
          {"Levels/Level1/ToolBenchDrawer/HammerDrawer: Open", "Player/Camera/PlayerHammer: Smash"},
          {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
           "sounds/Pickup", "sounds/Smash", "sounds/Cry", "sounds/Complete"}},
+        {2, 858,      // the phone thrown, the cut-scene 1.3 s on, the completion 13 s after
+         {"Levels/Level2/teacherWalkingInCoridor: Walking", "Levels/Level2/SceneLevel5/Teacher: Walking",
+          "Levels/Level2/SceneLevel5/Teacher: Cry"},
+         {"Level=2", "Gas=0", "maindoorunlock=2"},
+         {"Levels/Level2/Nightstand/DrawerSlot/PhoneDrawer: Open", "Player/Camera/MobilePlayer: Throw"},
+         {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Pickup", "sounds/Pickup", "sounds/Complete"}},
         {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
          {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"},
          {"Level=4", "Gas=0", "bathroomdoorunlock=1", "lighter=1", "maindoorunlock=2"},

@@ -33,6 +33,21 @@ inline const char* kStandInGround = R"(
     ]},
 )";
 
+// Takes the object whose text starts with `head` out of the scene's text, with the comma
+// after it (the scene's strings hold no braces).
+inline void eraseObject(std::string& text, const std::string& head) {
+    const size_t at = text.find(head);
+    EXPECT_NE(at, std::string::npos) << head;
+    if (at == std::string::npos) return;
+    size_t end = at;
+    for (int depth = 0; end < text.size(); ++end) {
+        if (text[end] == '{') ++depth;
+        if (text[end] == '}' && --depth == 0) break;
+    }
+    if (end + 1 < text.size() && text[end + 1] == ',') ++end;
+    text.erase(at, end + 1 - at);
+}
+
 // The "GamePlay" scene with `roots` (level number → the level root object, written
 // whole) in place of the shipped level roots, and the stand-in ground in place of the
 // house; opened once per name.
@@ -42,6 +57,9 @@ inline Content& levelFrame(const std::string& name, const std::map<int, std::str
     EXPECT_TRUE(begin != std::string::npos && end != std::string::npos) << "the house markers";
     if (begin != std::string::npos && end != std::string::npos)
         text.replace(begin, text.find('\n', end) - begin, kStandInGround);
+    // Level 2's set keeps a navigation mesh of its own beside the house's; without the
+    // house's it would be the scene's only one, taking in every collider of the scene.
+    eraseObject(text, R"({"name": "Level2SetNav")");
     for (auto& [level, root] : roots) {
         // The level root under "Levels", whatever the shipped level holds: up to its
         // closing brace (the scene's strings hold no braces).
