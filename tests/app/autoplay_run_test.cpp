@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/json.h"
+#include "tests/support/instruction_texts.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,30 +23,6 @@ using ph::test::Outcome;
 using ph::test::readBytes;
 using ph::test::runPrankhouse;
 using ph::test::TempDir;
-
-// What the briefing types, level by level.
-const char* const kInstruction[15] = {
-    "Miss Quillon is living in this house, Teach her a lesson that how she treats you in the school but first you "
-    "have to open her house door.",
-    "Miss Quillon is making a very tough exam for tomorrow class by sitting in Lawn, Smash her laptop and save "
-    "yourself from getting failed.",
-    "Miss Quillon is going to call your parents and complain about you, Find her mobile in the upper bedroom",
-    "This is sunday and you hav'not scared Miss Quillon yet, Find a Mouse Trap in the Kitchen and put it under the "
-    "newspaper on the table and Escape from the House through Main Door.",
-    "Ruin Miss Quillon party as she ruins your day by failing you in the exam, Scare her in the bathroom, She is "
-    "taking shower besides her bedroom.",
-    "There is a Book Miss Quillon used to study everynight, Go to her study room and stole the book and ruin Miss "
-    "Quillon Night.",
-    "Cut Miss Quillon Dress, which she is going to wear on Party and Ruin her Party.",
-    "Ring the Miss Quillon door bell and run as fast as you could.",
-    "Ruin Miss Quillon Pizza Party by messing with her Pizza.",
-    "Find The Stick from the Lawn and Break the Miss Quillon first floor Tv.",
-    "Find The Needle and put it on sofa and enjoy Miss Quillon Reaction when she sit on the Needle.",
-    "Ruin Miss Quillon steam bath by putting poisonous gas in her bathroom.",
-    "Miss Quillon is afraid of explosives, Find a bomb and see the next instruction.",
-    "It's time to Prank Miss Quillon, Find SAW and then you find out what to do with it.",
-    "You need money for friend's party and Miss Quillon house is best oppertunity to steal some Money.",
-};
 
 constexpr std::string_view kBriefing = "path:Canvas/InstructionPanel/Bar/DlgBar_Text.text";
 
@@ -118,7 +95,7 @@ void expectRunThroughNext(int from, int to) {
         }
 
         // The briefing types the level's instruction letter by letter, from an empty bar.
-        const std::string text = kInstruction[level];
+        const std::string text = ph::test::kInstructionTexts[level];
         std::vector<std::string> typed = p.briefing;
         if (!typed.empty() && typed.front().empty()) typed.erase(typed.begin());
         ASSERT_EQ(typed.size(), text.size());
