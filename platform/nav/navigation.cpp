@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
@@ -76,9 +77,28 @@ void boundsOf(const NavGeometry& g, size_t first, Vec3& lo, Vec3& hi) {
     }
 }
 
-// The box a collider must overlap to count, or none.
+// How far apart two boxes are, m; 0 when they touch or overlap.
+float gapBetween(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
+    const Vec3 d{std::max({alo.x - bhi.x, 0.0f, blo.x - ahi.x}), std::max({alo.y - bhi.y, 0.0f, blo.y - ahi.y}),
+                 std::max({alo.z - bhi.z, 0.0f, blo.z - ahi.z})};
+    return length(d);
+}
+
+// With several meshes, a collider of a root without a NavMesh goes to the one mesh whose
+// own colliders' bounds lie nearest it (the first of them on a tie): a lawn's props
+// beyond the house's own walls still belong to the house, a far set's to the set.
 struct Within {
-    Vec3 lo, hi;
+    const std::vector<std::pair<Vec3, Vec3>>* regions;  // each mesh's own bounds, in root order
+    size_t self;
+    bool takes(Vec3 lo, Vec3 hi) const {
+        size_t best = 0;
+        float bestGap = 0;
+        for (size_t i = 0; i < regions->size(); ++i) {
+            const float g = gapBetween(lo, hi, (*regions)[i].first, (*regions)[i].second);
+            if (i == 0 || g < bestGap) best = i, bestGap = g;
+        }
+        return best == self;
+    }
 };
 
 int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out, const Within* within) {
@@ -94,8 +114,7 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
             if (within) {
                 Vec3 lo, hi;
                 boundsOf(out, vertices, lo, hi);
-                if (hi.x < within->lo.x || lo.x > within->hi.x || hi.y < within->lo.y || lo.y > within->hi.y ||
-                    hi.z < within->lo.z || lo.z > within->hi.z) {
+                if (!within->takes(lo, hi)) {
                     out.vertices.resize(vertices);  // another mesh's ground
                     out.triangles.resize(triangles);
                     continue;
@@ -168,8 +187,11 @@ void Navigation::build(size_t region) {
     if (regions_.size() == 1) {
         colliders = collectGeometry(*scene_, *settings, geometry);  // the only mesh: all of the scene
     } else {
-        // Its own root's colliders, and those of roots without a NavMesh within its bounds.
-        const Within within{r.lo, r.hi};
+        // Its own root's colliders, and those of roots without a NavMesh nearest it.
+        std::vector<std::pair<Vec3, Vec3>> bounds;
+        bounds.reserve(regions_.size());
+        for (const Region& each : regions_) bounds.emplace_back(each.lo, each.hi);
+        const Within within{&bounds, region};
         for (const auto& other : scene_->roots()) {
             if (other.get() == root) colliders += collect(*other, false, *settings, geometry, nullptr);
             else if (!other->destroyed() && !other->getComponent<NavMesh>())
