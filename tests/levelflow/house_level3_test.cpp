@@ -87,3 +87,26 @@ TEST(HouseLevel3, EveryFrameFromPlayToTheEndShowsItsStageOrThePlayer) {
     EXPECT_GT(playing, 600);  // the player's part, over 10 s of it
     EXPECT_TRUE(frames.at("path:Canvas/CompletePanel.active")[size_t(end)]);
 }
+
+// The walking teacher of level 3's play catches a player set in her way in the living
+// room: her caught-player teacher on at the catch with its sound, on the "caught" spot,
+// and the level failed 3 s and a frame later.
+TEST(HouseLevel3, TheWalkingTeacherCatchesAPlayerInHerWay) {
+    GameRun run({.script = R"([
+        {"frames": 60},
+        {"click": "Canvas/InstructionPanel/Play"},
+        {"until": "CrosshairGUI.enabled", "equals": true, "timeout": 60},
+        {"frames": 30},
+        {"teleport": "tag:Player", "to": [-8, 0.42, 24.4]},
+        {"until": "path:Canvas/FailPanel.active", "equals": true, "timeout": 40},
+        {"expect": "path:Levels/Level3/LevelFailTeacher.position", "equals": [-13.5, -0.5, 28.5], "within": 0.001},
+        {"expect": "path:Player.active", "equals": false},
+        {"expect": "path:Levels/Level3/Scene3/Teacher.active", "equals": false}
+    ])", .store = {{"Level", 3}}, .scene = "GamePlay"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    std::map<std::string, std::vector<int>> sounds;
+    for (const JsonValue& e : run.events("sound"))
+        sounds[e.find("clip")->asString()].push_back(int(e.find("frame")->asNumber()));
+    ASSERT_EQ(sounds["sounds/Attack"].size(), 1u);
+    EXPECT_EQ(sounds["sounds/Fail"], std::vector<int>{sounds["sounds/Attack"][0] + 181});
+}
