@@ -215,6 +215,8 @@ struct SceneRenderer::Gl {
     GLint shadowLightViewProjection = -1;
     GLint shadowLight = -1, shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, shadowOffset = -1;
     GLuint shadowFramebuffer = 0, shadowDepth = 0;  // made at the first frame with shadows
+    GLuint shadowInstances = 0;                     // the casters the pass draws
+    size_t shadowInstanceCapacity = 0;              // bytes
     GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
@@ -229,12 +231,11 @@ struct SceneRenderer::Gl {
     GLuint emptyVao = 0;
 
     // The shadow map as last drawn: along `shadowDirection`, centred on (shadowU,
-    // shadowV) across the light and shadowD along it (m), from casters hashing to
-    // `shadowCasters`. `shadowLightIndex` is this frame's light in it, -1 for none.
+    // shadowV) across the light and shadowD along it (m). `shadowLightIndex` is this
+    // frame's light in it, -1 for none.
     bool shadowValid = false;
     Vec3 shadowDirection;
     float shadowU = 0, shadowV = 0, shadowD = 0;
-    uint64_t shadowCasters = 0;
     Mat4 shadowLookup;  // world to the map's 0..1 units
     int shadowLightIndex = -1;
 
@@ -257,6 +258,7 @@ struct SceneRenderer::Gl {
         glDeleteProgram(outline);
         glDeleteProgram(shadow);
         glDeleteFramebuffers(1, &shadowFramebuffer);
+        glDeleteBuffers(1, &shadowInstances);
         glDeleteTextures(1, &shadowDepth);
     }
 };
@@ -295,6 +297,7 @@ bool SceneRenderer::init(std::string& error) {
     g.skyTexture = glGetUniformLocation(g.sky, "uTexture");
 
     glGenBuffers(1, &g.instances);
+    glGenBuffers(1, &g.shadowInstances);
     glGenVertexArrays(1, &g.emptyVao);
     for (size_t i = 0; i < size_t(UnitShape::Count); ++i) {
         const ShapeGeometry geo = makeShape(UnitShape(i));
@@ -498,18 +501,47 @@ void pointInstances(GLuint buffer, size_t stride, size_t first) {
 
 }  // namespace
 
-uint64_t SceneRenderer::castersHash() const {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the casting batches' shapes and matrices
-    for (const Batch& b : batches_) {
-        if (!b.casts) continue;
-        h = (h ^ (uint64_t(b.shape) << 32 | b.count)) * 1099511628211ull;
-        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
-            uint32_t words[16];
-            std::memcpy(words, ordered_[i].model, sizeof words);
-            for (uint32_t w : words) h = (h ^ w) * 1099511628211ull;
+namespace {
+
+// The texels of the map an instance covers, as [x0, x1) × [y0, y1), under `clip`:
+// the box round its unit shape (every one lies within ±0.5 m).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool meets(const TexelRect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
+    void add(const TexelRect& r) {
+        if (r.empty()) return;
+        if (empty()) {
+            *this = r;
+            return;
         }
+        x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
     }
-    return h;
+};
+
+TexelRect coveredTexels(const Mat4& clip, const float* model) {
+    Mat4 m;
+    std::memcpy(m.m, model, sizeof m.m);
+    const Mat4 a = clip * m;
+    const float cx = a.at(0, 3), cy = a.at(1, 3);
+    const float hx = 0.5f * (std::abs(a.at(0, 0)) + std::abs(a.at(0, 1)) + std::abs(a.at(0, 2)));
+    const float hy = 0.5f * (std::abs(a.at(1, 0)) + std::abs(a.at(1, 1)) + std::abs(a.at(1, 2)));
+    // Clip -1..1 to texels, widened by the filter's reach (the taps lie 1.5 texels out).
+    constexpr float half = 0.5f * float(kShadowMapSize);
+    constexpr float pad = 3;
+    auto texel = [&](float v, float p) { return int(std::clamp((v + 1) * half + p, 0.0f, float(kShadowMapSize))); };
+    return {texel(cx - hx, -pad), texel(cy - hy, -pad), texel(cx + hx, pad + 1), texel(cy + hy, pad + 1)};
+}
+
+}  // namespace
+
+bool SceneRenderer::castersAsBefore() {
+    casterLayout_.clear();
+    for (const Batch& b : batches_)
+        if (b.casts) casterLayout_.push_back(b.key ^ uint64_t(b.count) * 0x9e3779b97f4a7c15ull);
+    const bool same = casterLayout_ == casterLayoutBefore_;
+    std::swap(casterLayout_, casterLayoutBefore_);
+    return same;
 }
 
 void SceneRenderer::drawShadowMap(std::span<const View> views) {
@@ -546,11 +578,7 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
         g.shadowD = d;
     }
     g.shadowLightIndex = sun;
-    const uint64_t casters = castersHash();
-    if (!recentre && casters == g.shadowCasters) return;  // the map still holds
-    g.shadowValid = true;
-    g.shadowDirection = dir;
-    g.shadowCasters = casters;
+    const bool sameCasters = castersAsBefore();
 
     // World to the light's clip space: across it ±kShadowSpan/2 m, along it ±kShadowDepth m.
     const float across = 2 / kShadowSpan, along = 1 / kShadowDepth;
@@ -561,6 +589,40 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
         clip.at(r, 0) = rows[r].x, clip.at(r, 1) = rows[r].y, clip.at(r, 2) = rows[r].z;
         clip.at(r, 3) = offsets[r];
     }
+    // What to draw again: all of it for a new square, a new light, or casters come or
+    // gone; else only the texels of the casters that moved, where they were and are.
+    TexelRect dirty;
+    size_t k = 0;
+    if (recentre || !sameCasters) {
+        dirty = {0, 0, kShadowMapSize, kShadowMapSize};
+    } else {
+        for (const Batch& b : batches_) {
+            if (!b.casts) continue;
+            for (uint32_t i = b.first; i < b.first + b.count; ++i, ++k)
+                if (std::memcmp(ordered_[i].model, castersBefore_[k].model, sizeof ordered_[i].model) != 0) {
+                    dirty.add(coveredTexels(clip, castersBefore_[k].model));
+                    dirty.add(coveredTexels(clip, ordered_[i].model));
+                }
+        }
+    }
+    if (dirty.empty()) return;  // the map still holds
+    castersBefore_.clear();
+    shadowDrawn_.clear();
+    shadowRuns_.clear();
+    for (const Batch& b : batches_) {
+        if (!b.casts) continue;
+        castersBefore_.insert(castersBefore_.end(), ordered_.begin() + b.first, ordered_.begin() + b.first + b.count);
+        // Only what reaches the dirty texels: the rest of the plot is left out of the pass.
+        if (shadowRuns_.empty() || shadowRuns_.back().shape != b.shape)
+            shadowRuns_.push_back({uint32_t(shadowDrawn_.size()), 0, b.shape});
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            if (coveredTexels(clip, ordered_[i].model).meets(dirty)) {
+                shadowDrawn_.push_back(ordered_[i]);
+                ++shadowRuns_.back().count;
+            }
+    }
+    g.shadowValid = true;
+    g.shadowDirection = dir;
     g.shadowLookup = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) * clip;
 
     if (!g.shadowFramebuffer) {
@@ -583,7 +645,9 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glDisable(GL_SCISSOR_TEST);
+    // Every caster is drawn, but only the dirty texels are cleared and written.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -598,19 +662,26 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(g.shadow);
     glUniformMatrix4fv(g.shadowLightViewProjection, 1, GL_FALSE, clip.m);
-    for (const Batch& b : batches_) {
-        if (!b.casts) continue;
-        const Gl::Shape& s = g.shapes[b.shape];
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowInstances);
+    const size_t bytes = shadowDrawn_.size() * sizeof(Instance);
+    if (bytes > g.shadowInstanceCapacity) g.shadowInstanceCapacity = std::max(bytes, g.shadowInstanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.shadowInstanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), shadowDrawn_.data());
+    for (const ShadowRun& run : shadowRuns_) {
+        if (run.count == 0) continue;
+        const Gl::Shape& s = g.shapes[run.shape];
         glBindVertexArray(s.vao);
-        pointInstances(g.instances, sizeof(Instance), b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+        pointInstances(g.shadowInstances, sizeof(Instance), run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(run.count));
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_CLAMP);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++shadowMapDraws_;
+    shadowTexelsDrawn_ += int64_t(dirty.x1 - dirty.x0) * int64_t(dirty.y1 - dirty.y0);
 }
 
 void SceneRenderer::drawSky(const View& view) {

@@ -62,8 +62,10 @@ public:
         int instances = 0;  // shape parts drawn
     };
     Stats stats() const { return stats_; }
-    // How often the shadow map has been drawn since init: once per change, not per frame.
+    // How often the shadow map has been drawn since init (once per change, not per
+    // frame), and how many of its texels in all: a caster that moves redraws its own.
     int64_t shadowMapDraws() const { return shadowMapDraws_; }
+    int64_t shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
 
 private:
     struct Gl;
@@ -96,9 +98,9 @@ private:
     // The meshes of each highlight effect drawn now, after the batches in the buffer.
     void gatherOutlines(World& world);
     void upload();
-    // What the casting batches hold, as one number: the same from one frame to the next
-    // when nothing that casts has moved, turned, come or gone.
-    uint64_t castersHash() const;
+    // Whether the casting batches are the ones of the last shadow pass, each as long
+    // (their instances may have moved); keeps this frame's for the next.
+    bool castersAsBefore();
 
     std::unique_ptr<Gl> gl_;
     std::vector<Instance> gathered_, ordered_;
@@ -120,7 +122,18 @@ private:
     std::vector<const Mesh*> outlineMeshes_;    // scratch
     Stats stats_;
     bool shadowsOn_ = true;
-    int64_t shadowMapDraws_ = 0;
+    int64_t shadowMapDraws_ = 0, shadowTexelsDrawn_ = 0;
+    // The casting instances of the last shadow pass, in batch order, and the batches'
+    // keys and lengths then and now (scratch), to find what moved.
+    std::vector<Instance> castersBefore_;
+    std::vector<uint64_t> casterLayoutBefore_, casterLayout_;
+    // What the last pass drew: the casters reaching its texels, in runs of one shape.
+    struct ShadowRun {
+        uint32_t first, count;
+        uint8_t shape;
+    };
+    std::vector<Instance> shadowDrawn_;
+    std::vector<ShadowRun> shadowRuns_;
 };
 
 }  // namespace ph

@@ -2,7 +2,7 @@
 // darkens the floor under it and nowhere else, a teacher figure casts one too, what
 // should cast none (a mesh kept out, an unlit one, a see-through one) leaves the floor
 // lit, the setting turns them all off, and the map is drawn again only when something
-// casting moves. Skips where no X server can start.
+// casting moves, and then only round it. Skips where no X server can start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,7 +106,7 @@ TEST_F(Shadows, ATeacherFigureCastsOneOnTheFloorBesideHer) {
     EXPECT_LT(shade, lit / 2);
 }
 
-TEST_F(Shadows, TheMapIsDrawnAgainOnlyWhenACasterMoves) {
+TEST_F(Shadows, TheMapIsDrawnAgainOnlyRoundACasterThatMoves) {
     load(floorWith(box()));
     frame();
     const int64_t first = renderer_->scene().shadowMapDraws();
@@ -115,8 +115,11 @@ TEST_F(Shadows, TheMapIsDrawnAgainOnlyWhenACasterMoves) {
     EXPECT_EQ(renderer_->scene().shadowMapDraws(), first);  // nothing moved
     Object& b = find("Box");
     b.setPosition(b.position() + Vec3{1, 0, 0});
+    const int64_t texels = renderer_->scene().shadowTexelsDrawn();
     frame();
     EXPECT_EQ(renderer_->scene().shadowMapDraws(), first + 1);
+    // Only round where it was and is: a sliver of the map's 2048 x 2048 texels.
+    EXPECT_LT(renderer_->scene().shadowTexelsDrawn() - texels, 2048 * 2048 / 200);
     // The shadow moved with it: the floor under its old place is lit again.
     EXPECT_NEAR(brightness(seen(kUnderTheBox)), brightness(seen(kBesideIt)), 12);
     EXPECT_LT(brightness(seen(kUnderTheBox + Vec3{1, 0, 0})), brightness(seen(kBesideIt)) / 2);
