@@ -36,10 +36,12 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
     collectViews(world, screen, views_, cameras_);
     scene_.setShadows(shadowsSetting.in(world));
     scene_.drawShadowMap(views_);
+    viewDrawCalls_ = 0;
     for (const View& v : views_) {
         scene_.draw(v);
         particles_.draw(v);
         scene_.drawOutlines(v);
+        viewDrawCalls_ += scene_.stats().drawCalls + particles_.drawCalls();
     }
     if (first) startupMark("first frame: views drawn");
     ui_.draw(world, screen, textures_, dt);
