@@ -1,24 +1,28 @@
 #pragma once
-// Worlds as the game runs them, for benchmarks of whole frames and loads. loadedWorld:
-// gameWorld with `scene` of `content` loaded; null when it did not load.
+// Worlds as the game runs them, for benchmarks of whole frames and loads. gameWorld:
+// every service, the content's settings, a store in memory with `keys` written, on a
+// screen of `screen` px (the world's default when left out), nothing loaded yet.
+// loadedWorld: the same with `scene` of `content` loaded; null when it did not load.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/content/content.h"
+#include "platform/core/screen.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 
 namespace ph::bench {
 
-// A world as the game makes it before its first load: every service, the content's
-// settings, a store in memory with `keys` written.
-inline std::unique_ptr<World> gameWorld(Content& content, const std::vector<std::pair<const char*, int>>& keys = {}) {
+inline std::unique_ptr<World> gameWorld(Content& content, const std::vector<std::pair<const char*, int>>& keys = {},
+                                        std::optional<Screen> screen = std::nullopt) {
     auto world = std::make_unique<World>();
     world->setLogToStderr(false);
+    if (screen) world->setScreen(*screen);
     world->setSceneSource(&content);
     world->settings() = content.settings();
     world->setStore(std::make_unique<MemoryStore>());
@@ -28,8 +32,9 @@ inline std::unique_ptr<World> gameWorld(Content& content, const std::vector<std:
 }
 
 inline std::unique_ptr<World> loadedWorld(Content& content, const char* scene,
-                                          const std::vector<std::pair<const char*, int>>& keys = {}) {
-    auto world = gameWorld(content, keys);
+                                          const std::vector<std::pair<const char*, int>>& keys = {},
+                                          std::optional<Screen> screen = std::nullopt) {
+    auto world = gameWorld(content, keys, screen);
     std::vector<std::string> errors;
     const int index = content.sceneIndex(scene);
     if (index < 0 || !world->loadSceneNow(index, errors)) return nullptr;
