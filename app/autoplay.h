@@ -11,6 +11,7 @@
 
 namespace ph {
 class SceneSource;
+class World;
 }
 
 namespace autoplay {
@@ -29,5 +30,10 @@ bool checkPlan(const std::string& text, const std::string& fileName, const ph::S
 // Checks every plan present in the content folder; appends its faults.
 void checkPlans(const std::filesystem::path& contentDir, const ph::SceneSource* source,
                 std::vector<std::string>& errors);
+
+// After a plan's run: why the level it left failed (its time limit ran out, or a
+// teacher caught the player), or empty when it did not. A failed level fails the run,
+// whatever the plan's last steps made of it.
+std::string levelFailure(ph::World& world);
 
 }  // namespace autoplay
