@@ -47,6 +47,29 @@ void Camera::rendering(const World& world, std::vector<Camera*>& out) {
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
+void Camera::shown(const World& world, Screen screen, std::vector<Camera*>& out) {
+    rendering(world, out);
+    // Back to front: a camera stays when no camera drawn after it covers it whole.
+    size_t kept = out.size();
+    for (size_t i = out.size(); i-- > 0;) {
+        const PixelRect r = out[i]->pixels(screen);
+        bool covered = r.width <= 0 || r.height <= 0;
+        for (size_t j = kept; j < out.size() && !covered; ++j) covered = out[j]->pixels(screen).contains(r);
+        if (!covered) out[--kept] = out[i];
+    }
+    out.erase(out.begin(), out.begin() + std::ptrdiff_t(kept));
+}
+
+PixelRect Camera::pixels(Screen screen) const {
+    auto px = [](float fraction, int size) { return std::clamp(int(std::lround(fraction * float(size))), 0, size); };
+    PixelRect p;
+    p.x = px(viewport.x, screen.width);
+    p.y = px(viewport.y, screen.height);
+    p.width = px(viewport.x + viewport.width, screen.width) - p.x;
+    p.height = px(viewport.y + viewport.height, screen.height) - p.y;
+    return p;
+}
+
 float Camera::aspect() const {
     const Screen& s = world().screen();
     const float w = viewport.width * float(s.width);

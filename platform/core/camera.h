@@ -11,10 +11,19 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ray.h"
+#include "platform/core/screen.h"
 
 namespace ph {
 
 class ClassCheck;
+
+// Whole pixels of a screen, from its bottom-left corner.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // px, width and height >= 0
+    bool contains(const PixelRect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
+    }
+};
 
 // A rectangle in viewport units: (0, 0) is the bottom-left corner of the screen,
 // (1, 1) the top-right.
@@ -43,6 +52,14 @@ public:
     static Camera* main(const World& world);
     // Every enabled camera on an active object, in the order they render.
     static void rendering(const World& world, std::vector<Camera*>& out);
+    // Those of rendering() whose picture shows on a screen of `screen` px: a camera
+    // that covers no pixel, or whose rectangle a later one covers whole (each view
+    // clears its rectangle before it draws), is left out. So a camera kept on under a
+    // full-screen one costs nothing. Allocation-free once `out` has room.
+    static void shown(const World& world, Screen screen, std::vector<Camera*>& out);
+
+    // The viewport on a screen of `screen` px, rounded to whole pixels.
+    PixelRect pixels(Screen screen) const;
 
     // The ray through a point of the viewport ((0, 0) bottom-left, (1, 1) top-right):
     // it starts on the near plane and runs away from the camera through that point.

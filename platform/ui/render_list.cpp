@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/camera.h"
 #include "platform/core/world.h"
 #include "platform/ui/light.h"
 #include "platform/ui/mesh.h"
@@ -22,11 +23,21 @@ RenderList::RenderList(World& world) : world_(world) {
     meshes_.reserve(256);
     world_.namedValues().publish("render.meshes", [this] { return JsonValue::integer(int64_t(meshes_.size())); });
     world_.namedValues().publish("render.lights", [this] { return JsonValue::integer(int64_t(lights_.size())); });
+    // The cameras whose views the window draws, as it would on this screen: a script
+    // can tell a frame drawn from the fallback camera from a black one.
+    world_.namedValues().publish("render.views", [this] {
+        std::vector<Camera*> shown;
+        Camera::shown(world_, world_.screen(), shown);
+        std::vector<JsonValue> paths;
+        for (const Camera* c : shown) paths.push_back(JsonValue::string(c->object().path()));
+        return JsonValue::array(std::move(paths));
+    });
 }
 
 RenderList::~RenderList() {
     world_.namedValues().withdraw("render.meshes");
     world_.namedValues().withdraw("render.lights");
+    world_.namedValues().withdraw("render.views");
 }
 
 void RenderList::add(Mesh& m) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the window draws of the scene: the meshes and lights enabled on active objects,
 // kept as they come and go, so the renderer walks two short lists instead of the scene.
-// It exists headless too (scripts read "render.meshes" and "render.lights", the counts).
+// It exists headless too (scripts read "render.meshes" and "render.lights", the counts,
+// and "render.views", the paths of the cameras whose views are drawn, bottom first).
 #include <span>
 #include <vector>
 

@@ -1,21 +1,17 @@
 #include "platform/window/views.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/camera.h"
 #include "platform/core/world.h"
 
 namespace ph {
 
 View viewOf(const Camera& camera, Screen screen) {
-    const ViewportRect& r = camera.viewport;
-    auto px = [](float fraction, int size) { return std::clamp(int(std::lround(fraction * float(size))), 0, size); };
+    const PixelRect r = camera.pixels(screen);
     View v;
-    v.x = px(r.x, screen.width);
-    v.y = px(r.y, screen.height);
-    v.width = px(r.x + r.width, screen.width) - v.x;
-    v.height = px(r.y + r.height, screen.height) - v.y;
+    v.x = r.x;
+    v.y = r.y;
+    v.width = r.width;
+    v.height = r.height;
     const Object& o = camera.object();
     v.view = Mat4::view(o.position(), o.rotation());
     const float aspect = v.height > 0 ? float(v.width) / float(v.height) : 1;
@@ -25,11 +21,9 @@ View viewOf(const Camera& camera, Screen screen) {
 
 void collectViews(const World& world, Screen screen, std::vector<View>& out, std::vector<Camera*>& cameras) {
     out.clear();
-    Camera::rendering(world, cameras);
-    for (const Camera* c : cameras) {
-        View v = viewOf(*c, screen);
-        if (v.width > 0 && v.height > 0) out.push_back(v);
-    }
+    // A view that a later one covers whole would be drawn and then cleared away.
+    Camera::shown(world, screen, cameras);
+    for (const Camera* c : cameras) out.push_back(viewOf(*c, screen));
 }
 
 }  // namespace ph

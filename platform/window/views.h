@@ -13,8 +13,9 @@ class Camera;
 class World;
 
 // Every view of the frame into `out` (cleared first), in drawing order; `cameras` is
-// scratch kept by the caller, so a frame allocates nothing. A camera whose viewport
-// covers no pixel is left out.
+// scratch kept by the caller, so a frame allocates nothing. Only the cameras whose
+// picture shows (Camera::shown): none that covers no pixel or that a later view
+// covers whole, so a camera kept on under a full-screen one costs no draw.
 void collectViews(const World& world, Screen screen, std::vector<View>& out, std::vector<Camera*>& cameras);
 
 // A camera's view of a screen of `screen` px.

@@ -29,10 +29,12 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
     if (first) startupMark("first frame: scene prepared");
     particles_.prepare(world);
     collectViews(world, screen, views_, cameras_);
+    viewDrawCalls_ = 0;
     for (const View& v : views_) {
         scene_.draw(v);
         particles_.draw(v);
         scene_.drawOutlines(v);
+        viewDrawCalls_ += scene_.stats().drawCalls + particles_.drawCalls();
     }
     if (first) startupMark("first frame: views drawn");
     ui_.draw(world, screen, textures_, dt);

@@ -30,9 +30,9 @@ public:
 
     SceneRenderer& scene() { return scene_; }
     ParticleRenderer& particles() { return particles_; }
-    int lastDrawCalls() const {
-        return (scene_.stats().drawCalls + particles_.drawCalls()) * int(views_.size()) + ui_.lastDrawCalls();
-    }
+    // The last frame's draw calls: every view's scene, particles and outlines, and the UI.
+    int lastDrawCalls() const { return viewDrawCalls_ + ui_.lastDrawCalls(); }
+    int lastViews() const { return int(views_.size()); }
 
 private:
     TextureCache textures_;
@@ -41,6 +41,7 @@ private:
     UiRenderer ui_;
     std::vector<View> views_;
     std::vector<Camera*> cameras_;
+    int viewDrawCalls_ = 0;
 };
 
 }  // namespace ph

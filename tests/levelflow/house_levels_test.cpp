@@ -79,3 +79,25 @@ TEST(HouseLevels, TheNightLevelsPlayUnderTheNightSkyWithTheHailFalling) {
         EXPECT_TRUE(run.ok()) << run.why();
     }
 }
+
+// No moment of a level is a black screen: where no other camera is on (level 3's
+// briefing, the end of a level with no cut-scene of its own) the fallback camera shows
+// the house, and under the player's camera it is not drawn at all.
+TEST(HouseLevels, TheFallbackCameraShowsWhereNoOtherCameraIsOn) {
+    const std::string fallback = R"({"expect": "render.views", "equals": ["FallbackCamera"]})";
+    GameRun briefing({.script = R"([{"frames": 30}, )" + fallback + "]", .store = {{"Level", 3}}, .scene = "GamePlay"});
+    EXPECT_TRUE(briefing.ok()) << briefing.why();
+    GameRun playing({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2},
+                                   {"expect": "render.views", "equals": ["Player/Camera"]}])",
+                     .store = {{"Level", 0}},
+                     .scene = "GamePlay"});
+    EXPECT_TRUE(playing.ok()) << playing.why();
+    for (int level : {0, 9, 14}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::string steps = plan(level);
+        steps.insert(steps.rfind(']'), ", " + fallback + "\n");
+        GameRun ended({.script = steps, .store = {{"Level", level}}, .scene = "GamePlay"});
+        ASSERT_TRUE(ended.ok()) << ended.why();
+        EXPECT_TRUE(objectAt(ended.world, "Canvas/CompletePanel").activeInHierarchy());
+    }
+}

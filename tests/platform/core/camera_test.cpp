@@ -78,6 +78,50 @@ TEST(Camera, EveryEnabledCameraRendersInAscendingDepth) {
     EXPECT_EQ(names, (std::vector<std::string>{"Sky", "Front", "Tie", "Inset"}));
 }
 
+// What shows is what is not drawn over: a camera whose rectangle a later one covers
+// whole (in pixels) is left out, however many cameras lie between.
+TEST(Camera, ShownLeavesOutWhatALaterViewCoversWhole) {
+    struct Case {
+        const char* what;
+        ViewportRect under, over;  // depths 0 and 1
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"two full screens: the top one", {}, {}, {"Over"}},
+        {"an inset over a full screen: both", {}, {0.75f, 0.75f, 0.25f, 0.25f}, {"Under", "Over"}},
+        {"an inset under a full screen: the full one", {0.75f, 0.75f, 0.25f, 0.25f}, {}, {"Over"}},
+        {"halves side by side: both", {0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}, {"Under", "Over"}},
+        {"a pixel left uncovered keeps it", {}, {0, 0, 1, 0.999f}, {"Under", "Over"}},
+        {"under a rounding of the same pixels: gone", {0, 0, 1, 0.9999f}, {}, {"Over"}},
+        {"no pixel at all: gone", {}, {0.5f, 0.5f, 0.0001f, 0.0001f}, {"Under"}},
+    };
+    for (const Case& c : cases) {
+        CaseWorld w;
+        w.scenes.add("S", [&](World& world, Scene& s) {
+            addCamera(world, s, "Over", "Untagged", 1)->viewport = c.over;
+            addCamera(world, s, "Under", "MainCamera", 0)->viewport = c.under;
+        });
+        ASSERT_TRUE(w.load());
+        w.world.setScreen({1280, 720});
+        std::vector<Camera*> shown;
+        Camera::shown(w.world, w.world.screen(), shown);
+        std::vector<std::string> names;
+        for (Camera* cam : shown) names.push_back(cam->object().name());
+        EXPECT_EQ(names, c.shown) << c.what;
+    }
+    // Covered by the last of three, through an inset between: only the last draws.
+    CaseWorld w;
+    w.scenes.add("S", [&](World& world, Scene& s) {
+        addCamera(world, s, "Fallback", "Untagged", 0);
+        addCamera(world, s, "Inset", "Untagged", 5)->viewport = {0, 0, 0.5f, 0.5f};
+        addCamera(world, s, "Player", "MainCamera", 10);
+    });
+    ASSERT_TRUE(w.load());
+    std::vector<Camera*> shown;
+    Camera::shown(w.world, w.world.screen(), shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->object().name(), "Player");
+}
+
 TEST(Camera, ViewportRaysStartOnTheNearPlane) {
     CaseWorld w;
     Camera* cam = nullptr;

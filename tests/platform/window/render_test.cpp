@@ -199,6 +199,33 @@ TEST_F(Render, CamerasDrawInDepthOrderIntoTheirViewportsAndASwitchCutsTheView) {
     EXPECT_RGB(at(640, 360), 0, 0, 255);
 }
 
+TEST_F(Render, AFullScreenCameraOverAnotherCostsOneView) {
+    // The eye (depth 0) looks at red, a full-screen camera above it (depth 1), turned
+    // round, at blue: the picture is the top one's, and its draw calls are those of the
+    // top camera alone, as if the eye were off.
+    load(R"({ "objects": [
+      { "name": "Red", "position": [0, 1.6, 4], "components": [ { "type": "Mesh", "colour": [1, 0, 0], "unlit": true } ] },
+      { "name": "Blue", "position": [0, 1.6, -4], "components": [ { "type": "Mesh", "colour": [0, 0, 1], "unlit": true } ] },
+      { "name": "Ball", "position": [0.5, 1.6, -4], "components": [ { "type": "Mesh", "shape": "Sphere", "colour": [0, 1, 0] } ] },
+      { "name": "Back", "position": [0, 1.6, 0], "rotation": [0, 180, 0], "components": [
+          { "type": "Camera", "depth": 1, "near": 0.1 } ] } ] })");
+    frame();
+    EXPECT_RGB(at(640, 360), 0, 0, 255);
+    EXPECT_EQ(renderer_->lastViews(), 1);
+    const int both = renderer_->lastDrawCalls();
+    find("Eye").getComponent<Camera>()->setEnabled(false);
+    frame();
+    EXPECT_RGB(at(640, 360), 0, 0, 255);
+    EXPECT_EQ(renderer_->lastDrawCalls(), both);
+    // An inset for the top camera leaves the eye's view to draw round it: two views.
+    find("Eye").getComponent<Camera>()->setEnabled(true);
+    find("Back").getComponent<Camera>()->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    frame();
+    EXPECT_RGB(at(640, 360), 255, 0, 0);
+    EXPECT_EQ(renderer_->lastViews(), 2);
+    EXPECT_GT(renderer_->lastDrawCalls(), both);
+}
+
 TEST_F(Render, ASliderShowsItsValueByItsFillAndItsKnob) {
     // 400 × 20 px at the screen's centre, from 440 to 840; a value of 0.75 of 0..1.
     load(R"({ "objects": [
