@@ -107,14 +107,14 @@ void expectRunThroughNext(int from, int to) {
             level == 11 ? std::vector<std::string>{"Gas=0", "Gas=1"} : std::vector<std::string>{"Gas=0"};
         EXPECT_EQ(gas, gasWrites);
 
-        // The main door's key and door are level 0's; every level from there on (and
-        // every completion) leaves "maindoorunlock" at 2.
+        // The main door's key and door are level 0's; from there on every write leaves
+        // "maindoorunlock" at 2: each completion's, but level 3's, whose cut-scene ends
+        // the level itself.
         const std::vector<std::string> door = writesOf(p, "maindoorunlock");
-        ASSERT_FALSE(door.empty());
-        if (level == 0) {
-            EXPECT_EQ(door.front(), "maindoorunlock=1");
-        }
-        for (size_t i = level == 0 ? 1 : 0; i < door.size(); ++i) EXPECT_EQ(door[i], "maindoorunlock=2");
+        std::vector<std::string> doorWrites;
+        if (level == 0) doorWrites = {"maindoorunlock=1", "maindoorunlock=2", "maindoorunlock=2"};
+        else if (level != 3) doorWrites = {"maindoorunlock=2"};
+        EXPECT_EQ(door, doorWrites);
 
         EXPECT_TRUE(p.completeSound);
         EXPECT_FALSE(p.failSound);
@@ -126,7 +126,6 @@ void expectRunThroughNext(int from, int to) {
     if (to == 14) {
         EXPECT_EQ(last.lastStore, last.frozen);
     }
-    EXPECT_EQ(last.stores.back(), "maindoorunlock=2");  // the completion, the run's last write
 }
 
 bool planExists(int level) {
@@ -135,7 +134,7 @@ bool planExists(int level) {
 
 TEST(AutoplayRun, LevelsThroughNextFromAFreshStore) {
     // The ranges whose plans are all present: the whole game is the test below.
-    const std::pair<int, int> ranges[] = {{0, 1}, {4, 14}};
+    const std::pair<int, int> ranges[] = {{0, 1}, {3, 14}};
     for (auto [from, to] : ranges) expectRunThroughNext(from, to);
 }
 
