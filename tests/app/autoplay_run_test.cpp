@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/json.h"
+#include "platform/store/store.h"
 #include "tests/support/instruction_texts.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
@@ -120,6 +121,16 @@ void expectRunThroughNext(int from, int to) {
         EXPECT_FALSE(p.failSound);
         EXPECT_GE(p.frozen, 0);
     }
+    // What the run leaves in the saved store: one "unlock" a Next, the last level's
+    // number, the main door open (every range here completes a level by the door's write).
+    std::vector<std::string> messages;
+    std::unique_ptr<ph::Store> saved = ph::openSqliteStore(dir.path() / ph::kStoreFileName, messages);
+    ASSERT_TRUE(saved) << testing::PrintToString(messages);
+    EXPECT_EQ(saved->getInt("unlock"), to - from);
+    EXPECT_EQ(saved->getInt("Level"), to);
+    EXPECT_EQ(saved->getInt("maindoorunlock"), 2);
+    EXPECT_EQ(saved->getInt("Gas"), to == 11 ? 1 : 0);
+
     const LevelPart& last = parts.back();
     // The last level's panel: Next is hidden and its key, tried all the same, writes
     // nothing (the run's own expects checked "All levels done" in Next's place).
