@@ -1,14 +1,17 @@
 #pragma once
 // A world as the game runs it, for benchmarks of whole frames: every service, the
 // content's settings, a store in memory with `keys` written, and `scene` of `content`
-// loaded; null when it did not load.
+// loaded on a screen of `screen` px (the world's default when left out); null when it
+// did not load.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/content/content.h"
+#include "platform/core/screen.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
@@ -16,9 +19,11 @@
 namespace ph::bench {
 
 inline std::unique_ptr<World> loadedWorld(Content& content, const char* scene,
-                                          const std::vector<std::pair<const char*, int>>& keys = {}) {
+                                          const std::vector<std::pair<const char*, int>>& keys = {},
+                                          std::optional<Screen> screen = std::nullopt) {
     auto world = std::make_unique<World>();
     world->setLogToStderr(false);
+    if (screen) world->setScreen(*screen);
     world->setSceneSource(&content);
     world->settings() = content.settings();
     world->setStore(std::make_unique<MemoryStore>());
