@@ -19,6 +19,32 @@ constexpr std::array<std::string_view, 7> kPlayerSteps = {"walk_to", "aim", "cli
 
 constexpr double kPlanFps = 60;  // plans are checked, and run, on the fixed 1/60 s step
 
+// Before the first plan: the briefing's text as typed, one watch line a letter.
+constexpr std::string_view kRunHead = R"([
+  {"watch": ["path:Canvas/InstructionPanel/Bar/DlgBar_Text.text"]}
+]
+)";
+
+// On the complete panel, on to the next level: the scene loads again at the end of the
+// click's frame, so the next plan starts one frame on, in the new level's first frame.
+constexpr std::string_view kNext = R"([
+  {"click": "Canvas/CompletePanel/Box/Next"},
+  {"frames": 1}
+]
+)";
+
+// On the last level's panel Next is hidden ("All levels done" in its place); its key
+// is tried all the same, and the run looks on for a second.
+constexpr std::string_view kLastLevelEnd = R"([
+  {"expect": "path:Canvas/CompletePanel/Box/Next.active", "equals": false},
+  {"expect": "path:Canvas/CompletePanel/Box/AllDone.active", "equals": true},
+  {"key": "Return"},
+  {"frames": 1},
+  {"key": "Return", "held": false},
+  {"frames": 60}
+]
+)";
+
 }  // namespace
 
 fs::path planPath(const fs::path& contentDir, int level) {
@@ -37,6 +63,32 @@ bool checkPlan(const std::string& text, const std::string& fileName, const ph::S
                          "and watch only");
         ok = false;
     }
+    return ok;
+}
+
+bool readPlan(const fs::path& contentDir, int level, ph::ScriptPart& out, std::vector<std::string>& errors) {
+    const fs::path path = planPath(contentDir, level);
+    out.name = path.string();
+    std::string why;
+    if (!ph::readFileWithin(path.string(), ph::kMaxScriptBytes, "a plan", out.text, why)) {
+        errors.push_back(out.name + ": cannot read the plan: it " + why);
+        return false;
+    }
+    return checkPlan(out.text, out.name, nullptr, errors);
+}
+
+bool runParts(const fs::path& contentDir, int from, int to, std::vector<ph::ScriptPart>& parts,
+              std::vector<std::string>& errors) {
+    parts.clear();
+    parts.push_back({std::string(kRunHead), "the run's start"});
+    bool ok = true;
+    for (int level = from; level <= to; ++level) {
+        if (level > from) parts.push_back({std::string(kNext), "Next to level " + std::to_string(level)});
+        ph::ScriptPart plan;
+        ok = readPlan(contentDir, level, plan, errors) && ok;
+        parts.push_back(std::move(plan));
+    }
+    if (to == kLevels - 1) parts.push_back({std::string(kLastLevelEnd), "the last level's end"});
     return ok;
 }
 

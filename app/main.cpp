@@ -3,6 +3,7 @@
 //   prankhouse check [--content DIR]   check every scene and prefab
 //   prankhouse --headless [options]    the frame loop without a window
 //   prankhouse autoplay --level N ...  the bot plays level N by its plan (app/autoplay.h)
+//   prankhouse autoplay --from A --to B ...  levels A to B in one run, through Next
 // Exit codes of a run, with or without the window, are ph::RunStatus; docs/scripting.md
 // lists them.
 #include <algorithm>
@@ -46,6 +47,9 @@ void usage(std::FILE* out) {
         "       prankhouse autoplay --level N [--headless] [options]\n"
         "                      the bot plays prank level N (0-14) by content/autoplay/levelN.json,\n"
         "                      on a memory store unless --data-dir is given\n"
+        "       prankhouse autoplay --from A --to B [--headless] [options]\n"
+        "                      the bot plays levels A to B (0 <= A <= B <= 14) in one run, on to\n"
+        "                      each next level by the complete panel's Next\n"
         "options (the window and --headless alike):\n"
         "  --scene NAME        first scene (default: the first of the build list)\n"
         "  --content DIR       content folder (default: the source tree's content/)\n"
@@ -152,8 +156,10 @@ int runCheck(Args& args) {
 
 // --- a run: headless or in the window ----------------------------------------------
 
-int runGameCli(Args& args, bool headless) {
+// `scripts` run after any --script, in turn (HeadlessOptions::scriptsAfter).
+int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = {}) {
     ph::HeadlessOptions options;
+    options.scriptsAfter = std::move(scripts);
     ph::WindowRunOptions window;
     fs::path contentDir = PH_CONTENT_DIR;
     std::optional<fs::path> dataDir;
@@ -356,22 +362,24 @@ int runGameCli(Args& args, bool headless) {
 
 // --- autoplay ----------------------------------------------------------------------
 
-// `autoplay --level N [--headless] [options]`: the run's options, less --scene,
-// --script and --store Level (the command sets them), with the level's plan as the
-// script. The plan is read and checked before anything runs.
+// `autoplay --level N | --from A --to B [--headless] [options]`: the run's options,
+// less --scene, --script and --store Level (the command sets them), with the level's
+// plan, or the run of plans A to B, as the script. Every plan is read and checked
+// before anything runs.
 int runAutoplay(const std::vector<std::string_view>& all) {
     std::vector<std::string> forward;
-    std::optional<int> level;
+    std::optional<int> level, from, to;
     bool headless = false, storeGiven = false;
     fs::path contentDir = PH_CONTENT_DIR;
     Args args(all);
     while (!args.done()) {
         std::string_view opt = args.next(), v;
-        if (opt == "--level") {
+        if (opt == "--level" || opt == "--from" || opt == "--to") {
             int n = -1;
             if (!args.value(v) || !parseNumber(v, n) || n < 0 || n >= autoplay::kLevels)
-                return usageError("autoplay: --level takes a prank level from 0 to 14, got \"" + std::string(v) + "\"");
-            level = n;
+                return usageError("autoplay: " + std::string(opt) + " takes a prank level from 0 to 14, got \"" +
+                                  std::string(v) + "\"");
+            (opt == "--level" ? level : opt == "--from" ? from : to) = n;
             continue;
         }
         if (opt == "--scene" || opt == "--script")
@@ -387,15 +395,22 @@ int runAutoplay(const std::vector<std::string_view>& all) {
         if (opt == "--content") contentDir = fs::path(v);
         forward.emplace_back(v);
     }
-    if (!level) return usageError("autoplay needs --level N, a prank level from 0 to 14");
-    const fs::path plan = autoplay::planPath(contentDir, *level);
-    std::string text, why;
-    if (!ph::readFileWithin(plan, ph::kMaxScriptBytes, "a plan", text, why)) {
-        std::fprintf(stderr, "prankhouse: cannot read the plan %s: it %s\n", plan.string().c_str(), why.c_str());
-        return int(RunStatus::ScriptError);
-    }
+    const bool run = from || to;
+    if (level && run) return usageError("autoplay: give --level N, or a run --from A --to B, not both");
+    if (!level && !run)
+        return usageError("autoplay needs --level N, a prank level from 0 to 14, or a run --from A --to B "
+                          "(0 <= A <= B <= 14)");
+    const int first = level ? *level : from.value_or(0);
+    const int last = level ? *level : to.value_or(autoplay::kLevels - 1);
+    if (first > last)
+        return usageError("autoplay: --from " + std::to_string(first) + " is past --to " + std::to_string(last) +
+                          ": a run goes up from level A to level B, 0 <= A <= B <= 14");
+
+    std::vector<ph::ScriptPart> parts(1);
     std::vector<std::string> errors;
-    if (!autoplay::checkPlan(text, plan.string(), nullptr, errors)) {
+    const bool read = run ? autoplay::runParts(contentDir, first, last, parts, errors)
+                          : autoplay::readPlan(contentDir, first, parts[0], errors);
+    if (!read) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", ph::printableLine(e).c_str());
         return int(RunStatus::ScriptError);
     }
@@ -403,11 +418,11 @@ int runAutoplay(const std::vector<std::string_view>& all) {
     if (!storeGiven && std::find(forward.begin(), forward.end(), "--memory-store") == forward.end())
         forward.emplace_back("--memory-store");
     for (std::string s : {std::string("--scene"), std::string("GamePlay"), std::string("--store"),
-                          "Level=" + std::to_string(*level), std::string("--script"), plan.string()})
+                          "Level=" + std::to_string(first)})
         forward.push_back(std::move(s));
     std::vector<std::string_view> views(forward.begin(), forward.end());
-    Args run(views);
-    return runGameCli(run, headless);
+    Args runArgs(views);
+    return runGameCli(runArgs, headless, std::move(parts));
 }
 
 }  // namespace

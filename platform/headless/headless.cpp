@@ -21,9 +21,9 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return s;
 }
 
-std::string leftOver(const ScriptRunner& runner, const Script& script) {
+std::string leftOver(const ScriptRunner& runner) {
     if (runner.finished()) return "the script had run out";
-    return std::to_string(runner.stepsLeft()) + " script step(s) not run (next: " + script.fileName() + ":" +
+    return std::to_string(runner.stepsLeft()) + " script step(s) not run (next: " + runner.nextFile() + ":" +
            std::to_string(runner.nextLine()) + ")";
 }
 
@@ -84,9 +84,15 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
 
     // --- the script: checked whole before anything happens ---------------------------
     Script script;
-    if (!options.scriptName.empty()) {
+    {
         std::vector<std::string> errors;
-        if (!Script::parse(options.scriptText, options.scriptName, source, options.fps, script, errors, &world)) {
+        if (!options.scriptName.empty())
+            Script::parse(options.scriptText, options.scriptName, source, options.fps, script, errors, &world);
+        for (const ScriptPart& part : options.scriptsAfter) {
+            Script more;  // every part is checked, so one run names all their faults
+            if (Script::parse(part.text, part.name, source, options.fps, more, errors, &world)) script.append(std::move(more));
+        }
+        if (!errors.empty()) {
             for (auto& e : errors) traceError(world, e);
             return failWith(RunStatus::ScriptError, joinedLines(errors));
         }
@@ -114,7 +120,7 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
         if (limit >= 0 && int64_t(world.time().frame) >= limit) {
             if (!runner.finished())
                 world.log("run length reached after frame " + std::to_string(world.time().frame) + ": " +
-                          leftOver(runner, script));
+                          leftOver(runner));
             break;
         }
         driver.runFrame(world);
@@ -134,18 +140,18 @@ HeadlessResult runHeadless(World& world, const HeadlessOptions& options) {
         }
         if (world.quitRequested()) {
             world.log("quit requested in frame " + std::to_string(world.time().frame) + ": the run ends; " +
-                      leftOver(runner, script));
+                      leftOver(runner));
             break;
         }
         if (host && !host->keepRunning(world)) {
             world.log("the window closed in frame " + std::to_string(world.time().frame) + ": the run ends; " +
-                      leftOver(runner, script));
+                      leftOver(runner));
             break;
         }
         if (secondsLimit >= 0 && world.time().unscaled + kDueTolerance >= secondsLimit) {
             if (!runner.finished())
                 world.log("run length reached after frame " + std::to_string(world.time().frame) + ": " +
-                          leftOver(runner, script));
+                          leftOver(runner));
             break;
         }
         if (limit < 0 && secondsLimit < 0 && !host && runner.finished()) break;

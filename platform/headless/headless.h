@@ -42,6 +42,12 @@ public:
     virtual bool keepRunning(World&) { return true; }
 };
 
+// A script's text and the file name its messages give.
+struct ScriptPart {
+    std::string text;
+    std::string name;
+};
+
 struct HeadlessOptions {
     std::string scene;     // the first scene; empty: index 0 of the build list
     double fps = 60;       // frames per s of the fixed step, > 0
@@ -52,6 +58,10 @@ struct HeadlessOptions {
     // which runs like an empty one.
     std::string scriptText;
     std::string scriptName;
+    // Run after that script, in turn, as one script with it: each part is read as its
+    // own file (its faults and failures name it and its lines), its first step follows
+    // the last part's last in the same frame, and watches go on to the run's end.
+    std::vector<ScriptPart> scriptsAfter;
     std::vector<std::pair<std::string, int>> store;  // written before the first scene loads
     // --ads: "KEY=VALUE,..." over the "ads." settings (the ad stand-ins' fill, latency,
     // failures, seed), applied before anything runs; a bad list is a Usage failure.

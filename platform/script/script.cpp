@@ -91,6 +91,7 @@ bool Script::parse(std::string_view text, std::string fileName, const SceneSourc
 
         ScriptStep step;
         step.kind = kind;
+        step.file = fileName;
         step.line = v.line;
         step.timeout = kind->timeout;
         bool keysOk = true;
@@ -127,6 +128,12 @@ bool Script::parse(std::string_view text, std::string fileName, const SceneSourc
     return ok;
 }
 
+void Script::append(Script&& more) {
+    if (steps_.empty() && fileName_.empty()) fileName_ = more.fileName_;
+    for (ScriptStep& s : more.steps_) steps_.push_back(std::move(s));
+    more.steps_.clear();
+}
+
 // --- running -----------------------------------------------------------------------
 
 ScriptRunner::ScriptRunner(World& world, const Script& script, AssetLookup assets)
@@ -147,7 +154,7 @@ ScriptRunner::ScriptRunner(World& world, const Script& script, AssetLookup asset
 void ScriptRunner::fail(Failure kind, const ScriptStep* at, std::string text) {
     if (failure_ != Failure::None) return;
     failure_ = kind;
-    message_ = at ? script_.fileName() + ":" + std::to_string(at->line) + ": " + at->label + ": " + text : text;
+    message_ = at ? at->file + ":" + std::to_string(at->line) + ": " + at->label + ": " + text : text;
     if (Trace* t = world_.trace()) t->event("error", {{"text", JsonValue::string(message_)}});
 }
 

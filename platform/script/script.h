@@ -41,7 +41,8 @@ bool framesInSeconds(double seconds, double fps, int64_t& frames);
 
 struct ScriptStep {
     const StepKind* kind = nullptr;
-    int line = 0;                        // in the script file
+    std::string file;                    // the script file it came from, as messages name it
+    int line = 0;                        // in that file
     std::string label;                   // "expect ScTest.count", as messages name the step
     double timeout = -1;                 // unscaled s; -1: the kind takes none
     std::unique_ptr<StepAction> action;
@@ -56,8 +57,12 @@ public:
     static bool parse(std::string_view text, std::string fileName, const SceneSource* source, double fps,
                       Script& out, std::vector<std::string>& errors, const World* world = nullptr);
 
+    // Puts `more`'s steps after this one's: the two run as one script, each step still
+    // named by its own file and line.
+    void append(Script&& more);
+
     const std::vector<ScriptStep>& steps() const { return steps_; }
-    const std::string& fileName() const { return fileName_; }
+    const std::string& fileName() const { return fileName_; }  // of the first part
 
 private:
     std::string fileName_;
@@ -81,6 +86,7 @@ public:
     const std::string& message() const { return message_; }  // of the failure
     size_t stepsLeft() const { return script_.steps().size() - pc_; }
     int nextLine() const { return finished() ? 0 : script_.steps()[pc_].line; }
+    const std::string& nextFile() const { return finished() ? script_.fileName() : script_.steps()[pc_].file; }
 
 private:
     friend class StepRun;

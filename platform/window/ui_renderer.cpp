@@ -124,6 +124,42 @@ void uploadAtlas(ImFontAtlas& atlas, uint32_t& texture) {
     atlas.ClearTexData();
 }
 
+// The baked size a label of `px` is drawn from.
+int bakedSizeFor(float px) {
+    int i = 0;
+    while (i < kSizes - 1 && kBakedSizes[i] < px * 0.9f) ++i;
+    return i;
+}
+
+// One line of a label's text: its bytes and its width, px.
+struct TextLine {
+    const char* begin;
+    const char* end;
+    float width;
+};
+
+// Lines of `text` at `px` no wider than `wrap` (0: no wrapping); '\n' breaks too.
+void layOutText(ImFont* font, float px, const std::string& text, float wrap, std::vector<TextLine>& lines) {
+    lines.clear();
+    const char* s = text.data();
+    const char* end = s + text.size();
+    const float k = px / font->FontSize;
+    while (s <= end) {
+        const char* nl = static_cast<const char*>(std::memchr(s, '\n', size_t(end - s)));
+        const char* paraEnd = nl ? nl : end;
+        const char* p = s;
+        do {
+            const char* e = wrap > 0 ? font->CalcWordWrapPositionA(k, p, paraEnd, wrap) : paraEnd;
+            if (e == p && p < paraEnd) ++e;  // wider than the line on its own: cut it
+            lines.push_back({p, e, font->CalcTextSizeA(px, FLT_MAX, 0, p, e).x});
+            p = e;
+            while (p < paraEnd && *p == ' ') ++p;  // the spaces a wrap falls on
+        } while (p < paraEnd);
+        if (!nl) break;
+        s = nl + 1;
+    }
+}
+
 }  // namespace
 
 struct FontBake::Result {
@@ -147,6 +183,21 @@ FontBake::~FontBake() {
     if (thread_.joinable()) thread_.join();
 }
 
+std::vector<std::string> labelLines(FontBake& fonts, const std::string& text, float px, float width, bool wrap,
+                                    std::string& error) {
+    if (fonts.thread_.joinable()) fonts.thread_.join();
+    const FontBake::Result& baked = *fonts.result_;
+    if (!baked.ok || baked.fonts.empty()) {
+        error = baked.ok ? "the fonts went to a renderer" : baked.error;
+        return {};
+    }
+    std::vector<TextLine> lines;
+    layOutText(baked.fonts[0].sizes[bakedSizeFor(px)], px, text, wrap ? width : 0, lines);
+    std::vector<std::string> out;
+    for (const TextLine& l : lines) out.emplace_back(l.begin, l.end);
+    return out;
+}
+
 struct UiRenderer::Impl {
     ImGuiContext* context = nullptr;
     std::unique_ptr<ImFontAtlas> fontAtlas;  // the context's, shared: outlives it
@@ -158,12 +209,7 @@ struct UiRenderer::Impl {
     GLuint program = 0, vao = 0, vertices = 0, indices = 0, sampler = 0;
     GLint screen = -1, texture = -1;
 
-    struct Line {
-        const char* begin;
-        const char* end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<TextLine> lines;
 
     ~Impl() {
         TextureCache::release(atlas);
@@ -193,31 +239,7 @@ struct UiRenderer::Impl {
             if (it != fonts.end()) set = &*it;
             else if (std::find(wanted.begin(), wanted.end(), asset) == wanted.end()) wanted.push_back(asset);
         }
-        int i = 0;
-        while (i < kSizes - 1 && kBakedSizes[i] < px * 0.9f) ++i;
-        return set->sizes[i];
-    }
-
-    // Lines of `text` at `px` no wider than `wrap` (0: no wrapping); '\n' breaks too.
-    void layOut(ImFont* font, float px, const std::string& text, float wrap) {
-        lines.clear();
-        const char* s = text.data();
-        const char* end = s + text.size();
-        const float k = px / font->FontSize;
-        while (s <= end) {
-            const char* nl = static_cast<const char*>(std::memchr(s, '\n', size_t(end - s)));
-            const char* paraEnd = nl ? nl : end;
-            const char* p = s;
-            do {
-                const char* e = wrap > 0 ? font->CalcWordWrapPositionA(k, p, paraEnd, wrap) : paraEnd;
-                if (e == p && p < paraEnd) ++e;  // wider than the line on its own: cut it
-                lines.push_back({p, e, font->CalcTextSizeA(px, FLT_MAX, 0, p, e).x});
-                p = e;
-                while (p < paraEnd && *p == ' ') ++p;  // the spaces a wrap falls on
-            } while (p < paraEnd);
-            if (!nl) break;
-            s = nl + 1;
-        }
+        return set->sizes[bakedSizeFor(px)];
     }
 
     // One graphic of a canvas: an image or a label.
@@ -289,12 +311,12 @@ struct UiRenderer::Impl {
     // Text in `box` (px, top left, y down), aligned as a label says.
     void drawText(ImDrawList* dl, ImFont* font, float px, const std::string& text, ImVec2 min, ImVec2 max,
                   TextAlignment align, bool wrap, ImU32 colour) {
-        layOut(font, px, text, wrap ? max.x - min.x : 0);
+        layOutText(font, px, text, wrap ? max.x - min.x : 0, lines);
         const int a = int(align);
         const int column = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
         const float height = px * float(lines.size());
         float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - height) / 2 : max.y - height;
-        for (const Line& l : lines) {
+        for (const TextLine& l : lines) {
             const float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - l.width) / 2 : max.x - l.width;
             dl->AddText(font, px, ImVec2(std::floor(x), std::floor(y)), colour, l.begin, l.end);
             y += px;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/screen.h"
 
@@ -29,10 +30,19 @@ public:
 
 private:
     friend class UiRenderer;
+    friend std::vector<std::string> labelLines(FontBake&, const std::string&, float, float, bool, std::string&);
     struct Result;
     std::unique_ptr<Result> result_;
     std::thread thread_;
 };
+
+// The lines a label's `text` breaks into at `px` (its font size times its canvas's
+// scale) in a rectangle `width` px wide, laid out as the UI draws a label in the default
+// font (`wrap` false: broken at '\n' alone). CPU work alone, so it needs no window;
+// waits for the bake, and works until `fonts` is handed to a renderer. Empty with
+// `error` when the font did not bake.
+std::vector<std::string> labelLines(FontBake& fonts, const std::string& text, float px, float width, bool wrap,
+                                    std::string& error);
 
 class UiRenderer {
 public:

@@ -7,6 +7,7 @@
 #include "levelflow/game_play_ui.h"
 #include "platform/core/camera.h"
 #include "tests/support/game_run.h"
+#include "tests/support/instruction_texts.h"
 
 using namespace ph;
 using namespace ph::test;
@@ -346,28 +347,11 @@ TEST(LevelController, EveryLevelsPlayerStandsAfterPlay) {
     }
 }
 
-// Each level's instruction, written out, typed in whole by 4 s after the load.
+// Each level's instruction (written out in tests/support), typed in whole by 4 s after the load.
 TEST(LevelController, EachLevelTypesItsOwnInstruction) {
-    const char* texts[15] = {
-        "Miss Quillon is living in this house, Teach her a lesson that how she treats you in the school but first you have to open her house door.",
-        "Miss Quillon is making a very tough exam for tomorrow class by sitting in Lawn, Smash her laptop and save yourself from getting failed.",
-        "Miss Quillon is going to call your parents and complain about you, Find her mobile in the upper bedroom",
-        "This is sunday and you hav'not scared Miss Quillon yet, Find a Mouse Trap in the Kitchen and put it under the newspaper on the table and Escape from the House through Main Door.",
-        "Ruin Miss Quillon party as she ruins your day by failing you in the exam, Scare her in the bathroom, She is taking shower besides her bedroom.",
-        "There is a Book Miss Quillon used to study everynight, Go to her study room and stole the book and ruin Miss Quillon Night.",
-        "Cut Miss Quillon Dress, which she is going to wear on Party and Ruin her Party.",
-        "Ring the Miss Quillon door bell and run as fast as you could.",
-        "Ruin Miss Quillon Pizza Party by messing with her Pizza.",
-        "Find The Stick from the Lawn and Break the Miss Quillon first floor Tv.",
-        "Find The Needle and put it on sofa and enjoy Miss Quillon Reaction when she sit on the Needle.",
-        "Ruin Miss Quillon steam bath by putting poisonous gas in her bathroom.",
-        "Miss Quillon is afraid of explosives, Find a bomb and see the next instruction.",
-        "It's time to Prank Miss Quillon, Find SAW and then you find out what to do with it.",
-        "You need money for friend's party and Miss Quillon house is best oppertunity to steal some Money.",
-    };
     for (int level = 0; level < 15; ++level) {
         std::string quoted;
-        for (const char* c = texts[level]; *c; ++c) quoted += *c == '"' ? std::string("\\\"") : std::string(1, *c);
+        for (const char* c = ph::test::kInstructionTexts[level]; *c; ++c) quoted += *c == '"' ? std::string("\\\"") : std::string(1, *c);
         GameRun run = playLevel(level, R"({"frames": 240},)" + expect("Dialough.DlgBar_Text", "\"" + quoted + "\""));
         EXPECT_TRUE(run.ok()) << "Level " << level << ": " << run.why();
     }

@@ -217,3 +217,17 @@ TEST(Reticle, PlacedOnceAtWakeAndDrawnDefaultThenUse) {
     ASSERT_TRUE(run.ok()) << run.why();
     EXPECT_EQ(draws(run), (Draws{{"builtin/UseReticle", {944, 524, 32, 32}}}));
 }
+
+// The shipped "GamePlay": the default reticle's image is as big as the use reticle's, so
+// the rectangle both share at wake fits the use reticle whole instead of squeezing it.
+TEST(Reticle, TheShippedLevelDrawsBothReticlesAt64By64) {
+    const std::string play = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2})";
+    GameRun seen({.script = play + "]", .store = {{"Level", 1}}, .scene = "GamePlay"});
+    ASSERT_TRUE(seen.ok()) << seen.why();
+    EXPECT_EQ(draws(seen), (Draws{{"textures/Reticle", {928, 508, 64, 64}}}));
+    GameRun used({.script = play + R"(, {"walk_to": "tag:laptop"}, {"aim": "tag:laptop"}, {"frames": 2}])",
+                  .store = {{"Level", 1}},
+                  .scene = "GamePlay"});
+    ASSERT_TRUE(used.ok()) << used.why();
+    EXPECT_EQ(draws(used), (Draws{{"builtin/UseReticle", {928, 508, 64, 64}}}));
+}

@@ -297,6 +297,58 @@ TEST(ScriptRun, LengthComesFromTheOptionsOrTheScript) {
     }
 }
 
+TEST(ScriptRun, ScriptsAfterTheFirstRunInTurnAsOneEachNamedByItsOwnFile) {
+    auto withParts = [](std::vector<ScriptPart> parts) {
+        HeadlessOptions o;
+        o.scriptsAfter = std::move(parts);
+        return o;
+    };
+    {
+        SCOPED_TRACE("in turn");
+        Harness h;
+        // b.json's first step comes in the frame a.json's last one ends; the watch set
+        // up by the first part goes on to the end of the run.
+        auto r = h.run(R"([ {"watch": ["ScTestProbe.phase"]}, {"call": "ScTestProbe.Mark"} ])",
+                       withParts({{R"([{"frames": 2}, {"call": "ScTestProbe.Mark"}])", "a.json"},
+                                  {R"([{"call": "ScTestProbe.Mark"}, {"frames": 4}])", "b.json"}}));
+        ASSERT_EQ(r.status, RunStatus::Ok) << r.message;
+        std::vector<std::string> marks;
+        std::copy_if(gEvents.begin(), gEvents.end(), std::back_inserter(marks),
+                     [](const std::string& e) { return e.starts_with("mark@"); });
+        EXPECT_EQ(marks, (std::vector<std::string>{"mark@1", "mark@3", "mark@3"}));
+        EXPECT_EQ(r.frames, 7u);
+        ASSERT_EQ(h.events("watch").size(), 3u);  // 0, then 1 in frame 3, 2 in frame 6
+        EXPECT_EQ(h.events("watch")[2].find("frame")->asNumber(), 6);
+    }
+    {
+        SCOPED_TRACE("faults of every part, before the run");
+        Harness h;
+        auto r = h.run(R"([{"frmaes": 1}])", withParts({{"[{\"frames\": 1},\n{\"jump\": 1}]", "a.json"},
+                                                        {"[\n\n{\"frames\": -1}]", "b.json"}}));
+        EXPECT_EQ(r.status, RunStatus::ScriptError);
+        EXPECT_EQ(r.frames, 0u);
+        for (const char* where : {"test.json:1: unknown step \"frmaes\"", "a.json:2: unknown step \"jump\"", "b.json:3:"})
+            EXPECT_NE(r.message.find(where), std::string::npos) << where << " in " << r.message;
+    }
+    {
+        SCOPED_TRACE("a failure, and the steps left, name the part and its line");
+        Harness h;
+        auto r = h.run(R"([{"frames": 1}])",
+                       withParts({{"[{\"frames\": 1},\n{\"expect\": \"ScTestProbe.speed\", \"equals\": 9}]", "a.json"}}));
+        EXPECT_EQ(r.status, RunStatus::ExpectFailed);
+        EXPECT_NE(r.message.find("a.json:2: expect ScTestProbe.speed: expected 9"), std::string::npos) << r.message;
+        Harness cut;
+        HeadlessOptions o = withParts({{"[{\"frames\": 1},\n\n{\"frames\": 5}]", "a.json"}});
+        o.frames = 3;
+        ASSERT_EQ(cut.run(R"([{"frames": 1}])", o).status, RunStatus::Ok);
+        auto logs = cut.logs();
+        EXPECT_NE(std::find(logs.begin(), logs.end(),
+                            "run length reached after frame 3: 1 script step(s) not run (next: a.json:3)@3"),
+                  logs.end())
+            << testing::PrintToString(logs);
+    }
+}
+
 TEST(ScriptRun, AQuitEndsTheRunWithStatusZeroAtTheEndOfThatFrame) {
     Harness h;
     auto r = h.run(R"([ {"set": "ScTestProbe.quitAt", "value": 3},
