@@ -37,6 +37,19 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
          {"Levels/Level1/ToolBenchDrawer/HammerDrawer: Open", "Player/Camera/PlayerHammer: Smash"},
          {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
           "sounds/Pickup", "sounds/Smash", "sounds/Cry", "sounds/Complete"}},
+        {3, 289,      // from her "Sit": the stage switch 1.5 s on, the snap 1.3 s after, the completion 2 s later
+         {"Levels/Level3/Scene1/Teacher: Walking", "Levels/Level3/Scene1/Teacher: Picking Up",
+          "Levels/Level3/Scene2/Teacher: Walking", "Levels/Level3/Scene2/Teacher: Idle",
+          "Levels/Level3/Scene3/Teacher: Walking", "Levels/Level3/Scene4/Teacher: Walking",
+          "Levels/Level3/Scene4/Teacher: Sit", "Levels/Level3/Scene5/Teacher: Pick",
+          "Levels/Level3/Scene5/Teacher: Shock"},
+         {"Level=3", "Gas=0"},  // its own ending writes no "maindoorunlock"
+         {"House/Doors/LivingRoomDoorHinge/LivingRoomDoor: Open", "House/Doors/MainDoorHinge/MainDoor: Open",
+          "House/Doors/StudyDoorHinge/StudyDoor: Open", "House/Doors/KitchenDoorHinge/KitchenDoor: Open",
+          "Levels/Level3/NewspaperSpot/TableNewspaper: Cover"},
+         {"sounds/Click", "sounds/Click", "sounds/Door", "sounds/Click", "sounds/Door", "sounds/Click",
+          "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Complete"},
+         "Levels/Level3/Scene4/Teacher: Sit"},
         {4, 270,      // the lighter thrown, the crying teacher 1 s on, the completion 3.5 s after
          {"Levels/Level4/TeacherInTab: Laying", "Levels/Level4/TeacherCry: Cry"},
          {"Level=4", "Gas=0", "bathroomdoorunlock=1", "lighter=1", "maindoorunlock=2"},

@@ -36,7 +36,7 @@ std::string plan(int level) {
 }  // namespace
 
 TEST(HouseLevels, OneActiveObjectPerTagAfterPlayAndAtThePlansEnd) {
-    for (int level : {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int level : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameRun afterPlay({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}])",
                            .store = {{"Level", level}},

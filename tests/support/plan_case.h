@@ -20,7 +20,7 @@ struct PlanCase {
     std::vector<std::string> stores;
     std::vector<std::string> states;
     std::vector<std::string> sounds;
-    std::string from = "";  // a watch line the count starts from, when not the last press
+    std::string from = "";  // a watch line (or "object: clip" line) the count starts from, when not the last press
 };
 
 // Which of the plan's watch lines `from` names: a watched expression's first true line,
@@ -41,7 +41,10 @@ inline void expectPlanCompletesFreshAndOnAReplay(const PlanCase& c, const char* 
         EXPECT_TRUE(e.completeSound);
         ASSERT_GE(e.lastPress, 0);
         const std::map<std::string, int>& lines = which == CountFrom::Shown ? e.shown : e.raised;
-        const int from = c.from.empty() ? e.lastPress : lines.count(c.from) ? lines.at(c.from) : -1;
+        const int from = c.from.empty()               ? e.lastPress
+                         : lines.count(c.from)        ? lines.at(c.from)
+                         : e.clipBegun.count(c.from) ? e.clipBegun.at(c.from)
+                                                      : -1;
         EXPECT_EQ(e.frozen - from, c.framesToEnd);
         EXPECT_EQ(e.clips, c.clips);
         EXPECT_EQ(e.stores, c.stores);

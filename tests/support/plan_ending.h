@@ -19,6 +19,7 @@ struct PlanEnding {
     std::vector<std::string> clips;    // "object: clip", each teacher's clip lines in order
     std::map<std::string, int> shown;  // a watched expression's first true line, by expression
     std::map<std::string, int> raised;  // a watched count's last line above 0 before time stopped
+    std::map<std::string, int> clipBegun;  // "object: clip", the frame of its first clip line
     std::vector<std::string> stores;   // "key=value", the value as JSON
     std::vector<std::string> states;   // "object: state"
     std::vector<std::string> sounds;   // clip names
@@ -45,7 +46,10 @@ inline PlanEnding planEndingOf(const std::string& trace) {
                 e.stores.push_back(v.find("key")->asString() + "=" + v.find("value")->dump());
             if (event == "state") e.states.push_back(v.find("path")->asString() + ": " + v.find("state")->asString());
             if (event == "sound") e.sounds.push_back(v.find("clip")->asString());
-            if (event == "clip") e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
+            if (event == "clip") {
+                e.clips.push_back(v.find("path")->asString() + ": " + v.find("clip")->asString());
+                e.clipBegun.emplace(e.clips.back(), frame);
+            }
         }
         start = end + 1;
     }
