@@ -68,6 +68,7 @@ void usage(std::FILE* out) {
         "only the window:\n"
         "  --fullscreen        the whole screen (default: a 1280x720 window)\n"
         "  --screenshot FILE   write the last frame (with --frames N) as a PNG\n"
+        "  --no-shadows        the sun casts no shadows, for a slow machine (window.shadows false)\n"
         "settings (content/settings.json, --settings FILE):\n",
         out);
     for (const ph::SettingDecl* d : ph::declaredSettings())
@@ -163,7 +164,7 @@ int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = 
     ph::WindowRunOptions window;
     fs::path contentDir = PH_CONTENT_DIR;
     std::optional<fs::path> dataDir;
-    bool memoryStore = false;
+    bool memoryStore = false, noShadows = false;
     std::string scriptFile, traceFile, settingsFile;
 
     while (!args.done()) {
@@ -178,11 +179,14 @@ int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = 
         if (opt == "--headless") continue;
         if (!headless && opt == "--screen")
             return usageError("--screen is for --headless: the window's own size is the screen");
-        if (headless && (opt == "--fullscreen" || opt == "--screenshot"))
+        if (headless && (opt == "--fullscreen" || opt == "--screenshot" || opt == "--no-shadows"))
             return usageError(std::string(opt) + " needs the window: leave out --headless");
         if (opt == "--fullscreen") {
             if (args.hasInline()) return usageError("--fullscreen takes no value");
             window.window.fullscreen = true;
+        } else if (opt == "--no-shadows") {
+            if (args.hasInline()) return usageError("--no-shadows takes no value");
+            noShadows = true;
         } else if (opt == "--screenshot") {
             if (!need("a file")) return int(RunStatus::Usage);
             window.screenshot = fs::path(v);
@@ -311,6 +315,10 @@ int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = 
             std::vector<std::string> faults;  // checked above: none
             world.settings().apply(settingsText, settingsFile, faults);
         }
+        if (noShadows) {
+            std::vector<std::string> faults;  // a declared key of its own type: none
+            world.settings().apply(std::string_view(R"({"window.shadows": false})"), "--no-shadows", faults);
+        }
 
         window.dataDir = dataDir ? *dataDir : ph::defaultDataDir();
         std::unique_ptr<ph::Store> store;
@@ -389,7 +397,7 @@ int runAutoplay(const std::vector<std::string_view>& all) {
             headless = true;
             continue;
         }
-        if (opt == "--memory-store" || opt == "--fullscreen") continue;
+        if (opt == "--memory-store" || opt == "--fullscreen" || opt == "--no-shadows") continue;
         if (opt == "--data-dir") storeGiven = true;
         if (!args.value(v)) return usageError(std::string(opt) + " needs a value");
         if (opt == "--content") contentDir = fs::path(v);

@@ -12,7 +12,8 @@ namespace ph {
 PH_ENUM(MeshShape, PH_ENUMERATOR(Box), PH_ENUMERATOR(Plane), PH_ENUMERATOR(Sphere), PH_ENUMERATOR(Cylinder),
         PH_ENUMERATOR(Capsule));
 PH_COMPONENT(Mesh, PH_FIELD(shape), PH_FIELD(size), PH_FIELD(radius), PH_FIELD(height), PH_FIELD(material),
-             PH_FIELD(colour), PH_FIELD(tiling), PH_FIELD(unlit), PH_CHECK(checkContent));
+             PH_FIELD(colour), PH_FIELD(tiling), PH_FIELD(unlit),
+             PH_FIELD(castShadows), PH_CHECK(checkContent));
 
 namespace {
 std::string number(float v) { return formatNumber(v, JsonValue::Precision::Float); }

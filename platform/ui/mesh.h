@@ -29,6 +29,10 @@ public:
     Colour colour;         // multiplies the material's colour
     Vec2 tiling{1, 1};     // > 0: times the texture repeats across a face (a tiled floor)
     bool unlit = false;    // drawn in its colour alone, without light: a lamp, a glowing sign
+    // Whether it shades what lies beyond it from the sun. Off for a ceiling or a roof:
+    // rooms keep their daylight, and what stands in them still casts. Unlit and
+    // see-through meshes never cast.
+    bool castShadows = true;
 
     // --- lifecycle ---------------------------------------------------------
     void onEnable() override;   // joins the drawn meshes

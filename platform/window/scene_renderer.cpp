@@ -31,12 +31,15 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColour;
 layout(location = 8) in vec2 iTiling;
 uniform mat4 uViewProjection;
+out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
     // The normal under a turn and a scale (no shear): each axis divided by its scale twice.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
@@ -47,6 +50,7 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
@@ -56,7 +60,26 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColour[4];
 uniform vec3 uAmbient;
+uniform int uShadowLight;          // the light the shadow map was drawn along; -1: none
+uniform mat4 uShadowMatrix;        // world to the map: x, y across it and the depth, each 0..1
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;        // one texel of the map, in its 0..1 units
+uniform float uShadowOffset;       // m along the normal: keeps a lit face clear of its own depth
 out vec4 fragColour;
+// How much of the shadow light reaches this point, 0..1: four taps round it, each
+// filtered over its four texels, so the edge is soft over about three texels.
+float sunReaching(vec3 n) {
+    vec4 s = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
+    vec2 rim = abs(s.xy - 0.5) * 2.0;
+    float edge = max(rim.x, rim.y);
+    if (edge >= 1.0 || s.z >= 1.0) return 1.0;  // outside the map: unshaded
+    float lit = texture(uShadowMap, vec3(s.xy + vec2(-0.5, -1.5) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(1.5, -0.5) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(0.5, 1.5) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(-1.5, 0.5) * uShadowTexel, s.z));
+    // Faded out toward the map's rim, so a shadow does not snap off where the map ends.
+    return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, edge));
+}
 void main() {
     vec4 base = texture(uTexture, vUv) * vColour;
     if (uUnlit) {
@@ -66,9 +89,28 @@ void main() {
     vec3 n = normalize(vNormal);
     // Ambient a little stronger from above than from below, so floors and ceilings differ.
     vec3 light = uAmbient * (0.85 + 0.15 * n.y);
-    for (int i = 0; i < uLightCount; ++i) light += uLightColour[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        float facing = max(dot(n, -uLightDirection[i]), 0.0);
+        if (i == uShadowLight && facing > 0.0) facing *= sunReaching(n);
+        light += uLightColour[i] * facing;
+    }
     fragColour = vec4(base.rgb * light, base.a);
 }
+)";
+
+// The shadow map's pass: depth alone, seen along the light.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The outline's two passes: the shape as it is (uWidth 0) for the stencil, then pushed
@@ -151,15 +193,30 @@ void main() {
 
 constexpr Colour kDefaultSky{0.45f, 0.66f, 0.93f, 1};  // no sky box set: a clear day
 
-uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, uint32_t texture) {
+uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, bool casts, uint32_t texture) {
     return uint64_t(transparent) << 63 | uint64_t(shape) << 56 | uint64_t(mirrored) << 55 | uint64_t(unlit) << 54 |
-           uint64_t(texture);
+           uint64_t(!casts) << 53 | uint64_t(texture);
 }
+
+// The shadow map: kShadowMapSize texels a side over a square of kShadowSpan m round the
+// eye, seen along the light. It follows the eye only when the eye strays kShadowSlack m
+// from its centre, so a still scene draws it once; kShadowDepth m either way along the
+// light from that centre hold the casters (nearer ones are clamped onto its near side).
+constexpr int kShadowMapSize = 2048;   // texels
+constexpr float kShadowSpan = 80;      // m: 3.9 cm a texel
+constexpr float kShadowSlack = 10;     // m
+constexpr float kShadowDepth = 200;    // m
+constexpr float kShadowOffsetTexels = 1.5f;  // the normal offset, in texels
 
 }  // namespace
 
 struct SceneRenderer::Gl {
-    GLuint mesh = 0, sky = 0, outline = 0;
+    GLuint mesh = 0, sky = 0, outline = 0, shadow = 0;
+    GLint shadowLightViewProjection = -1;
+    GLint shadowLight = -1, shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, shadowOffset = -1;
+    GLuint shadowFramebuffer = 0, shadowDepth = 0;  // made at the first frame with shadows
+    GLuint shadowInstances = 0;                     // the casters the pass draws
+    size_t shadowInstanceCapacity = 0;              // bytes
     GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
@@ -172,6 +229,15 @@ struct SceneRenderer::Gl {
     GLuint instances = 0;
     size_t instanceCapacity = 0;  // bytes
     GLuint emptyVao = 0;
+
+    // The shadow map as last drawn: along `shadowDirection`, centred on (shadowU,
+    // shadowV) across the light and shadowD along it (m). `shadowLightIndex` is this
+    // frame's light in it, -1 for none.
+    bool shadowValid = false;
+    Vec3 shadowDirection;
+    float shadowU = 0, shadowV = 0, shadowD = 0;
+    Mat4 shadowLookup;  // world to the map's 0..1 units
+    int shadowLightIndex = -1;
 
     // This frame's light and sky.
     Lighting lighting;
@@ -190,6 +256,10 @@ struct SceneRenderer::Gl {
         glDeleteProgram(mesh);
         glDeleteProgram(sky);
         glDeleteProgram(outline);
+        glDeleteProgram(shadow);
+        glDeleteFramebuffers(1, &shadowFramebuffer);
+        glDeleteBuffers(1, &shadowInstances);
+        glDeleteTextures(1, &shadowDepth);
     }
 };
 
@@ -202,7 +272,14 @@ bool SceneRenderer::init(std::string& error) {
     g.mesh = gl::program(kMeshVertex, kMeshFragment, "mesh", error);
     g.sky = g.mesh ? gl::program(kSkyVertex, kSkyFragment, "sky", error) : 0;
     g.outline = g.sky ? gl::program(kOutlineVertex, kOutlineFragment, "outline", error) : 0;
-    if (!g.mesh || !g.sky || !g.outline) return false;
+    g.shadow = g.outline ? gl::program(kShadowVertex, kShadowFragment, "shadow", error) : 0;
+    if (!g.mesh || !g.sky || !g.outline || !g.shadow) return false;
+    g.shadowLightViewProjection = glGetUniformLocation(g.shadow, "uLightViewProjection");
+    g.shadowLight = glGetUniformLocation(g.mesh, "uShadowLight");
+    g.shadowMatrix = glGetUniformLocation(g.mesh, "uShadowMatrix");
+    g.shadowMap = glGetUniformLocation(g.mesh, "uShadowMap");
+    g.shadowTexel = glGetUniformLocation(g.mesh, "uShadowTexel");
+    g.shadowOffset = glGetUniformLocation(g.mesh, "uShadowOffset");
     g.outlineViewProjection = glGetUniformLocation(g.outline, "uViewProjection");
     g.outlineViewport = glGetUniformLocation(g.outline, "uViewport");
     g.outlineWidth = glGetUniformLocation(g.outline, "uWidth");
@@ -220,6 +297,7 @@ bool SceneRenderer::init(std::string& error) {
     g.skyTexture = glGetUniformLocation(g.sky, "uTexture");
 
     glGenBuffers(1, &g.instances);
+    glGenBuffers(1, &g.shadowInstances);
     glGenVertexArrays(1, &g.emptyVao);
     for (size_t i = 0; i < size_t(UnitShape::Count); ++i) {
         const ShapeGeometry geo = makeShape(UnitShape(i));
@@ -279,7 +357,7 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
         const Vec3 scale = o.lossyScale();
         const Colour c{material.colour.r * m->colour.r, material.colour.g * m->colour.g,
                        material.colour.b * m->colour.b, material.colour.a * m->colour.a};
-        gather(Mat4::trs(o.position(), o.rotation(), scale), partsOf(*m), c, m->tiling, m->unlit,
+        gather(Mat4::trs(o.position(), o.rotation(), scale), partsOf(*m), c, m->tiling, m->unlit, m->castShadows,
                textures.get(material.mainTexture.get()), scale.x * scale.y * scale.z < 0);
     }
     gatherFigures(world);
@@ -288,7 +366,7 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
     upload();
 }
 
-void SceneRenderer::gather(const Mat4& world, const ShapeParts& parts, Colour c, Vec2 tiling, bool unlit,
+void SceneRenderer::gather(const Mat4& world, const ShapeParts& parts, Colour c, Vec2 tiling, bool unlit, bool casts,
                            uint32_t texture, bool mirrored) {
     const bool transparent = c.a < 0.999f;
     for (int i = 0; i < parts.count; ++i) {
@@ -299,7 +377,8 @@ void SceneRenderer::gather(const Mat4& world, const ShapeParts& parts, Colour c,
         in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
         in.tiling[0] = tiling.x, in.tiling[1] = tiling.y;
         in.pad[0] = in.pad[1] = 0;
-        entries_.push_back({batchKey(transparent, p.shape, mirrored, unlit, texture), uint32_t(gathered_.size())});
+        entries_.push_back(
+            {batchKey(transparent, p.shape, mirrored, unlit, casts, texture), uint32_t(gathered_.size())});
         gathered_.push_back(in);
     }
 }
@@ -316,7 +395,7 @@ void SceneRenderer::gatherFigures(World& world) {
             if (!f->partVisible(int(i))) continue;
             const Figure::WorldPart& at = figureParts_[i];
             gather(Mat4::trs(at.position, at.rotation, at.scale), partsOf(infos[i]), f->partColour(int(i)), {1, 1},
-                   false, gl_->white, at.scale.x * at.scale.y * at.scale.z < 0);
+                   false, true, gl_->white, at.scale.x * at.scale.y * at.scale.z < 0);
         }
     }
 }
@@ -379,7 +458,8 @@ void SceneRenderer::order() {
         if (batches_.empty() || batches_.back().key != e.key)
             batches_.push_back({e.key, uint32_t(e.key & 0xffffffffu), uint8_t((e.key >> 56) & 0x7f),
                                 bool(e.key >> 54 & 1), bool(e.key >> 55 & 1), bool(e.key >> 63),
-                                uint32_t(ordered_.size()), 0});
+                                !(e.key >> 53 & 1) && !(e.key >> 54 & 1) && !(e.key >> 63), uint32_t(ordered_.size()),
+                                0});
         ordered_.push_back(gathered_[e.index]);
         ++batches_.back().count;
     }
@@ -420,6 +500,189 @@ void pointInstances(GLuint buffer, size_t stride, size_t first) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texels of the map an instance covers, as [x0, x1) × [y0, y1), under `clip`:
+// the box round its unit shape (every one lies within ±0.5 m).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool meets(const TexelRect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
+    void add(const TexelRect& r) {
+        if (r.empty()) return;
+        if (empty()) {
+            *this = r;
+            return;
+        }
+        x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+    }
+};
+
+TexelRect coveredTexels(const Mat4& clip, const float* model) {
+    Mat4 m;
+    std::memcpy(m.m, model, sizeof m.m);
+    const Mat4 a = clip * m;
+    const float cx = a.at(0, 3), cy = a.at(1, 3);
+    const float hx = 0.5f * (std::abs(a.at(0, 0)) + std::abs(a.at(0, 1)) + std::abs(a.at(0, 2)));
+    const float hy = 0.5f * (std::abs(a.at(1, 0)) + std::abs(a.at(1, 1)) + std::abs(a.at(1, 2)));
+    // Clip -1..1 to texels, widened by the filter's reach (the taps lie 1.5 texels out).
+    constexpr float half = 0.5f * float(kShadowMapSize);
+    constexpr float pad = 3;
+    auto texel = [&](float v, float p) { return int(std::clamp((v + 1) * half + p, 0.0f, float(kShadowMapSize))); };
+    return {texel(cx - hx, -pad), texel(cy - hy, -pad), texel(cx + hx, pad + 1), texel(cy + hy, pad + 1)};
+}
+
+}  // namespace
+
+bool SceneRenderer::castersAsBefore() {
+    casterLayout_.clear();
+    for (const Batch& b : batches_)
+        if (b.casts) casterLayout_.push_back(b.key ^ uint64_t(b.count) * 0x9e3779b97f4a7c15ull);
+    const bool same = casterLayout_ == casterLayoutBefore_;
+    std::swap(casterLayout_, casterLayoutBefore_);
+    return same;
+}
+
+void SceneRenderer::drawShadowMap(std::span<const View> views) {
+    Gl& g = *gl_;
+    g.shadowLightIndex = -1;
+    if (!shadowsOn_ || views.empty()) return;
+    // The sun: the brightest of the lights.
+    const Lighting& l = g.lighting;
+    int sun = -1;
+    float brightest = 0;
+    for (int i = 0; i < l.count; ++i) {
+        const float b = l.lights[i].colour.x + l.lights[i].colour.y + l.lights[i].colour.z;
+        if (b > brightest) brightest = b, sun = i;
+    }
+    if (sun < 0) return;
+    const View* main = &views[0];
+    for (const View& v : views)
+        if (v.width * v.height >= main->width * main->height) main = &v;
+    const Vec3 eye = main->view.inverse().transformPoint({0, 0, 0});
+
+    // The map's axes: across the light (right, up) and along it.
+    const Vec3 dir = l.lights[sun].direction;
+    Vec3 up = std::abs(dir.y) < 0.99f ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
+    const Vec3 right = normalized(cross(up, dir));
+    up = cross(dir, right);
+    const float u = dot(right, eye), v = dot(up, eye), d = dot(dir, eye);
+    const bool recentre = !g.shadowValid || !(g.shadowDirection == dir) || std::abs(u - g.shadowU) > kShadowSlack ||
+                          std::abs(v - g.shadowV) > kShadowSlack || std::abs(d - g.shadowD) > kShadowSlack;
+    const float texel = kShadowSpan / float(kShadowMapSize);  // m
+    if (recentre) {
+        // On whole texels, so a map drawn again over the same casters lands on the same texels.
+        g.shadowU = std::round(u / texel) * texel;
+        g.shadowV = std::round(v / texel) * texel;
+        g.shadowD = d;
+    }
+    g.shadowLightIndex = sun;
+    const bool sameCasters = castersAsBefore();
+
+    // World to the light's clip space: across it ±kShadowSpan/2 m, along it ±kShadowDepth m.
+    const float across = 2 / kShadowSpan, along = 1 / kShadowDepth;
+    Mat4 clip;
+    const Vec3 rows[3] = {right * across, up * across, dir * along};
+    const float offsets[3] = {-g.shadowU * across, -g.shadowV * across, -g.shadowD * along};
+    for (int r = 0; r < 3; ++r) {
+        clip.at(r, 0) = rows[r].x, clip.at(r, 1) = rows[r].y, clip.at(r, 2) = rows[r].z;
+        clip.at(r, 3) = offsets[r];
+    }
+    // What to draw again: all of it for a new square, a new light, or casters come or
+    // gone; else only the texels of the casters that moved, where they were and are.
+    TexelRect dirty;
+    size_t k = 0;
+    if (recentre || !sameCasters) {
+        dirty = {0, 0, kShadowMapSize, kShadowMapSize};
+    } else {
+        for (const Batch& b : batches_) {
+            if (!b.casts) continue;
+            for (uint32_t i = b.first; i < b.first + b.count; ++i, ++k)
+                if (std::memcmp(ordered_[i].model, castersBefore_[k].model, sizeof ordered_[i].model) != 0) {
+                    dirty.add(coveredTexels(clip, castersBefore_[k].model));
+                    dirty.add(coveredTexels(clip, ordered_[i].model));
+                }
+        }
+    }
+    if (dirty.empty()) return;  // the map still holds
+    castersBefore_.clear();
+    shadowDrawn_.clear();
+    shadowRuns_.clear();
+    for (const Batch& b : batches_) {
+        if (!b.casts) continue;
+        castersBefore_.insert(castersBefore_.end(), ordered_.begin() + b.first, ordered_.begin() + b.first + b.count);
+        // Only what reaches the dirty texels: the rest of the plot is left out of the pass.
+        if (shadowRuns_.empty() || shadowRuns_.back().shape != b.shape)
+            shadowRuns_.push_back({uint32_t(shadowDrawn_.size()), 0, b.shape});
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            if (coveredTexels(clip, ordered_[i].model).meets(dirty)) {
+                shadowDrawn_.push_back(ordered_[i]);
+                ++shadowRuns_.back().count;
+            }
+    }
+    g.shadowValid = true;
+    g.shadowDirection = dir;
+    g.shadowLookup = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) * clip;
+
+    if (!g.shadowFramebuffer) {
+        glGenTextures(1, &g.shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, g.shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared in the lookup, each tap filtered over its four texels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    // Every caster is drawn, but only the dirty texels are cleared and written.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces: a plane has one. Casters nearer the light than the map's near side
+    // are clamped onto it rather than cut away.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_CLAMP);
+    // Pushed back by the slope, so a face the light grazes does not shade itself.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(g.shadow);
+    glUniformMatrix4fv(g.shadowLightViewProjection, 1, GL_FALSE, clip.m);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowInstances);
+    const size_t bytes = shadowDrawn_.size() * sizeof(Instance);
+    if (bytes > g.shadowInstanceCapacity) g.shadowInstanceCapacity = std::max(bytes, g.shadowInstanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.shadowInstanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), shadowDrawn_.data());
+    for (const ShadowRun& run : shadowRuns_) {
+        if (run.count == 0) continue;
+        const Gl::Shape& s = g.shapes[run.shape];
+        glBindVertexArray(s.vao);
+        pointInstances(g.shadowInstances, sizeof(Instance), run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(run.count));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++shadowMapDraws_;
+    shadowTexelsDrawn_ += int64_t(dirty.x1 - dirty.x0) * int64_t(dirty.y1 - dirty.y0);
+}
 
 void SceneRenderer::drawSky(const View& view) {
     Gl& g = *gl_;
@@ -466,6 +729,16 @@ void SceneRenderer::draw(const View& view) {
     glUniform3fv(g.lightColour, Lighting::kMaxLights, cols);
     glUniform3f(g.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
     glUniform1i(g.texture, 0);
+    glUniform1i(g.shadowMap, 1);
+    glUniform1i(g.shadowLight, g.shadowLightIndex);
+    if (g.shadowLightIndex >= 0) {
+        const float texel = 1.0f / float(kShadowMapSize);
+        glUniformMatrix4fv(g.shadowMatrix, 1, GL_FALSE, g.shadowLookup.m);
+        glUniform1f(g.shadowTexel, texel);
+        glUniform1f(g.shadowOffset, kShadowOffsetTexels * kShadowSpan * texel);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowDepth);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     bool skyDrawn = false;

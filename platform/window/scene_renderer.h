@@ -40,6 +40,13 @@ public:
 
     // Once a frame: gathers the meshes, their materials and the lights.
     void prepare(World& world, TextureCache& textures);
+    // Whether the brightest light casts shadows (on by default; a setting turns them off).
+    void setShadows(bool on) { shadowsOn_ = on; }
+    bool shadows() const { return shadowsOn_; }
+    // After prepare(), before the views are drawn: the shadow map round the eye of the
+    // largest of `views`. Drawn again only when the light, a caster or the square it
+    // covers has changed since; a frame that changes none of them costs no pass.
+    void drawShadowMap(std::span<const View> views);
     // The prepared frame as `view` sees it, into its rectangle (cleared first).
     void draw(const View& view);
     // The outline of every highlight effect drawn now (core/highlight_effect.h) round
@@ -55,6 +62,10 @@ public:
         int instances = 0;  // shape parts drawn
     };
     Stats stats() const { return stats_; }
+    // How often the shadow map has been drawn since init (once per change, not per
+    // frame), and how many of its texels in all: a caster that moves redraws its own.
+    int64_t shadowMapDraws() const { return shadowMapDraws_; }
+    int64_t shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
 
 private:
     struct Gl;
@@ -65,7 +76,7 @@ private:
         float pad[2];
     };
     struct Entry {
-        uint64_t key;     // batch: transparent, unit shape, mirrored, unlit, texture
+        uint64_t key;     // batch: transparent, unit shape, mirrored, unlit, casting none, texture
         uint32_t index;   // into gathered_
     };
     struct Batch {
@@ -73,12 +84,13 @@ private:
         uint32_t texture;
         uint8_t shape;
         bool unlit, mirrored, transparent;
+        bool casts;  // into the shadow map: lit, solid and not kept out by its mesh
         uint32_t first, count;  // instances in the buffer
     };
     void drawSky(const View& view);
     // One drawn thing's shape parts as instances, under its world matrix.
-    void gather(const Mat4& world, const ShapeParts& parts, Colour colour, Vec2 tiling, bool unlit, uint32_t texture,
-                bool mirrored);
+    void gather(const Mat4& world, const ShapeParts& parts, Colour colour, Vec2 tiling, bool unlit, bool casts,
+                uint32_t texture, bool mirrored);
     // The parts of every figure enabled on an active object, lit, untextured.
     void gatherFigures(World& world);
     // Sorts what was gathered into batches.
@@ -86,6 +98,9 @@ private:
     // The meshes of each highlight effect drawn now, after the batches in the buffer.
     void gatherOutlines(World& world);
     void upload();
+    // Whether the casting batches are the ones of the last shadow pass, each as long
+    // (their instances may have moved); keeps this frame's for the next.
+    bool castersAsBefore();
 
     std::unique_ptr<Gl> gl_;
     std::vector<Instance> gathered_, ordered_;
@@ -106,6 +121,19 @@ private:
     std::vector<HighlightEffect*> highlights_;  // scratch
     std::vector<const Mesh*> outlineMeshes_;    // scratch
     Stats stats_;
+    bool shadowsOn_ = true;
+    int64_t shadowMapDraws_ = 0, shadowTexelsDrawn_ = 0;
+    // The casting instances of the last shadow pass, in batch order, and the batches'
+    // keys and lengths then and now (scratch), to find what moved.
+    std::vector<Instance> castersBefore_;
+    std::vector<uint64_t> casterLayoutBefore_, casterLayout_;
+    // What the last pass drew: the casters reaching its texels, in runs of one shape.
+    struct ShadowRun {
+        uint32_t first, count;
+        uint8_t shape;
+    };
+    std::vector<Instance> shadowDrawn_;
+    std::vector<ShadowRun> shadowRuns_;
 };
 
 }  // namespace ph

@@ -1,11 +1,16 @@
 #include "platform/window/window_renderer.h"
 
+#include "platform/content/settings.h"
 #include "platform/core/startup_times.h"
 #include "platform/core/world.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/views.h"
 
 namespace ph {
+
+// Off for a slow machine: the sun's shadow map is a second pass over the casters, and
+// four taps into it for every lit pixel. `prankhouse --no-shadows` sets it false.
+const Setting<bool> shadowsSetting("window.shadows", true, "the sun casts shadows; false on a slow machine");
 
 bool WindowRenderer::init(FontBake& fonts, std::string& error) {
     textures_.init();
@@ -29,6 +34,8 @@ void WindowRenderer::drawFrame(World& world, Screen screen, float dt) {
     if (first) startupMark("first frame: scene prepared");
     particles_.prepare(world);
     collectViews(world, screen, views_, cameras_);
+    scene_.setShadows(shadowsSetting.in(world));
+    scene_.drawShadowMap(views_);
     viewDrawCalls_ = 0;
     for (const View& v : views_) {
         scene_.draw(v);

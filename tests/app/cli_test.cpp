@@ -93,6 +93,7 @@ TEST(Cli, ExitCodesSayHowARunEnded) {
         {"--screenshot needs the window", headless({"--screenshot", "x.png", "--frames", "1"}), 2,
          "--screenshot needs the window"},
         {"--fullscreen needs the window", headless({"--fullscreen"}), 2, "--fullscreen needs the window"},
+        {"--no-shadows needs the window", headless({"--no-shadows"}), 2, "--no-shadows needs the window"},
         {"an unknown option", headless({"--frob"}), 2, "unknown option \"--frob\""},
         {"two run lengths", headless({"--frames", "2", "--seconds", "1"}), 2, "not both"},
         {"more seconds than frames can count", headless({"--seconds", "1.6e17"}), 2, "--seconds: 1.6e+17 s at 60 fps"},

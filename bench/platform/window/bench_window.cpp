@@ -4,7 +4,11 @@
 // renderer as the game is; and, in the same run, the same 400 boxes as one unlit
 // instanced draw of one colour, the least the rasteriser can be asked for that scene.
 // The house: the same scene with two teacher figures walking and dancing in front of the
-// boxes and two particle effects (fire and steam), against the same batch.
+// boxes and two particle effects (fire and steam), against the same batch. And the
+// shipped "GamePlay" as a player sees it: level 1 standing at the laptop on the lawn,
+// level 12's explosion in its cut-scene's camera, each against the batch of its meshes.
+// Every lit scene is drawn with the sun's shadows, as the game draws it, and once more
+// without them (`--no-shadows`), in the same run.
 // Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300).
 // Launch: the game (`prankhouse --frames 1`, the menu) against a bare window (this
 // program again with --bare-window: the same SDL window and GL context, one swap), each
@@ -25,8 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loaded_world.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "platform/script/script.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/render_list.h"
 #include "platform/window/font_files.h"
@@ -109,6 +115,7 @@ struct Stage {
     WindowRenderer renderer;
     std::unique_ptr<Content> content;
     std::unique_ptr<World> boxes, house;
+    std::unique_ptr<World> laptop, explosion;  // made at first use: each plays a while first
     std::string error;
 
     static Stage& get() {
@@ -145,6 +152,13 @@ struct Stage {
     }
 };
 
+// The window's shadows setting, as `--no-shadows` sets it.
+void setShadows(World& world, bool on) {
+    std::vector<std::string> errors;
+    world.settings().apply(std::string_view(on ? R"({"window.shadows": true})" : R"({"window.shadows": false})"),
+                           "bench", errors);
+}
+
 // Runs `frame` `n` times, each finished and swapped; the ms of each.
 template <class F>
 std::vector<double> timeFrames(Stage& s, int n, F&& frame) {
@@ -175,15 +189,23 @@ void againstTheBatch(benchmark::State& state, World& world, const std::string& s
         models.push_back(Mat4::trs(o.position(), o.rotation(), o.lossyScale()) * Mat4::scale(m->size));
     }
     collectViews(world, screen, views, cameras);
-    Percentiles lit, batch;
+    Percentiles lit, unshaded, batch;
     int drawCalls = 0;
+    int64_t shadowDraws = 0, shadowTexels = 0;
+    auto litFrame = [&] {
+        world.step(1.0 / 60);
+        s.renderer.drawFrame(world, screen, 1.0f / 60);
+    };
     for (auto _ : state) {
-        lit = percentiles(timeFrames(s, n, [&] {
-            world.step(1.0 / 60);
-            s.renderer.drawFrame(world, screen, 1.0f / 60);
-        }));
+        const int64_t before = s.renderer.scene().shadowMapDraws(), texels = s.renderer.scene().shadowTexelsDrawn();
+        lit = percentiles(timeFrames(s, n, litFrame));
+        shadowDraws = s.renderer.scene().shadowMapDraws() - before;
+        shadowTexels = s.renderer.scene().shadowTexelsDrawn() - texels;
         drawCalls = s.renderer.lastDrawCalls();  // of a lit frame, before the batch's run
         batch = percentiles(timeFrames(s, n, [&] { s.renderer.scene().drawUnlitBoxes(models, {0.8f, 0.7f, 0.6f, 1}, views[0]); }));
+        setShadows(world, false);
+        unshaded = percentiles(timeFrames(s, n, litFrame));
+        setShadows(world, true);
     }
     state.counters["boxes"] = double(models.size());
     state.counters["objects"] = double(world.objectCount());
@@ -192,6 +214,10 @@ void againstTheBatch(benchmark::State& state, World& world, const std::string& s
     state.counters["batch_median_ms"] = batch.median;
     state.counters["batch_p95_ms"] = batch.p95;
     state.counters["ratio"] = batch.median > 0 ? lit.median / batch.median : 0;
+    state.counters["no_shadows_median_ms"] = unshaded.median;
+    state.counters["no_shadows_ratio"] = batch.median > 0 ? unshaded.median / batch.median : 0;
+    state.counters["shadow_maps_per_frame"] = double(shadowDraws) / double(n);
+    state.counters["shadow_texels_per_frame"] = double(shadowTexels) / double(n);
     state.counters["draw_calls"] = drawCalls;
     state.counters["particles"] = s.renderer.particles().particles();
     state.SetLabel(s.window->glDescription());
@@ -226,6 +252,98 @@ void BM_HouseWithFiguresAndEffectsAgainstTheBatch(benchmark::State& state) {
     againstTheBatch(state, *s.house, "-house");
 }
 BENCHMARK(BM_HouseWithFiguresAndEffectsAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The shipped "GamePlay" at `level` on the window's screen, `script` played on the fixed
+// 1/60 s step with nothing drawn until `reached(world, runner)` holds (at most
+// `maxFrames`); null, with the reason in the stage's error, when it does not load or
+// never gets there.
+template <class Reached>
+std::unique_ptr<World> playedTo(Stage& s, int level, const std::string& script, Reached reached, int maxFrames) {
+    auto world = ph::bench::loadedWorld(*s.content, "GamePlay", {{"Level", level}}, s.window->drawableSize());
+    if (!world) {
+        s.error = "GamePlay did not load";
+        return nullptr;
+    }
+    Script parsed;
+    std::vector<std::string> errors;
+    if (!Script::parse(script, "level " + std::to_string(level), s.content.get(), 60, parsed, errors, world.get())) {
+        s.error = errors.empty() ? "the script does not parse" : errors.front();
+        return nullptr;
+    }
+    ScriptRunner runner(*world, parsed);
+    world->setInputHandler([&] { runner.input(); });
+    world->setEndOfFrameHandler([&] { runner.endOfFrame(); });
+    int frames = 0;
+    while (!reached(*world, runner) && runner.failure() == ScriptRunner::Failure::None && frames++ < maxFrames)
+        world->step(1.0 / 60);
+    world->setInputHandler(nullptr);
+    world->setEndOfFrameHandler(nullptr);
+    if (!reached(*world, runner)) {
+        s.error = "level " + std::to_string(level) + " did not get there: " + runner.message();
+        return nullptr;
+    }
+    return world;
+}
+
+bool activeAt(World& world, const char* path) {
+    bool active = false;
+    world.forEachObject([&](Object& o) {
+        if (!o.matchesPath(path)) return false;
+        active = o.activeInHierarchy();
+        return true;
+    });
+    return active;
+}
+
+void BM_LevelOneAtTheLaptopAgainstTheBatch(benchmark::State& state) {
+    Stage& s = Stage::get();
+    if (!s.window) {
+        state.SkipWithError(("no window to draw in: " + s.error).c_str());
+        return;
+    }
+    // As a player comes to it: the fall, Play, the walk from the start, the look at it.
+    if (!s.laptop)
+        s.laptop = playedTo(s, 1, R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"},
+            {"walk_to": "tag:laptop", "timeout": 60}, {"aim": "tag:laptop"}, {"frames": 2}])",
+                            [](World&, const ScriptRunner& r) { return r.finished(); }, 60 * 90);
+    if (!s.laptop) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    againstTheBatch(state, *s.laptop, "-laptop");
+}
+
+void BM_LevelTwelveExplosionAgainstTheBatch(benchmark::State& state) {
+    Stage& s = Stage::get();
+    if (!s.window) {
+        state.SkipWithError(("no window to draw in: " + s.error).c_str());
+        return;
+    }
+    // The level's own plan, played until the bomb goes off under the teacher, then half a
+    // second on: the blast's particles at their fullest, seen from the cut-scene's camera.
+    if (!s.explosion) {
+        std::string plan;
+        if (FILE* f = std::fopen(PH_CONTENT_DIR "/autoplay/level12.json", "rb")) {
+            char buf[4096];
+            for (size_t k; (k = std::fread(buf, 1, sizeof buf, f)) > 0;) plan.append(buf, k);
+            std::fclose(f);
+        }
+        s.explosion = playedTo(s, 12, plan,
+                               [](World& w, const ScriptRunner&) {
+                                   return activeAt(w, "Levels/Level12/Level13Scene/Explosion");
+                               },
+                               60 * 150);
+        if (s.explosion)
+            for (int i = 0; i < 30; ++i) s.explosion->step(1.0 / 60);
+    }
+    if (!s.explosion) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    againstTheBatch(state, *s.explosion, "-explosion");
+}
+BENCHMARK(BM_LevelOneAtTheLaptopAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelTwelveExplosionAgainstTheBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ms from starting `args` as a process until it ended; -1 when it failed.
 double launchMs(const std::vector<std::string>& args) {

@@ -70,13 +70,13 @@ TEST_F(Render, MeshesStandWhereTheyAreWithXToTheRight) {
 
 TEST_F(Render, TheLightsSideIsBrighterAndASharedMaterialChangesEverywhere) {
     // Two white boxes turned 45°, so the eye sees a face toward +x and one toward -x;
-    // the sun shines toward -x, lighting the +x faces.
+    // the sun shines toward -x, lighting the +x faces. B casts no shadow onto A.
     load(R"({ "objects": [
       { "name": "Sun", "rotation": [0, -90, 0], "components": [ { "type": "Light", "colour": [1, 1, 1], "ambient": [0.2, 0.2, 0.2] } ] },
       { "name": "A", "position": [-1, 1.6, 5], "rotation": [0, 45, 0], "components": [
           { "type": "Mesh", "material": "materials/Paint" } ] },
       { "name": "B", "position": [1, 1.6, 5], "rotation": [0, 45, 0], "components": [
-          { "type": "Mesh", "material": "materials/Paint" } ] } ] })");
+          { "type": "Mesh", "material": "materials/Paint", "castShadows": false } ] } ] })");
     frame();
     // A's centre column: its left half is the -x face, its right half the +x face.
     const int y = pixels_.height / 2;
