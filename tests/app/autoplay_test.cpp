@@ -86,18 +86,19 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
 }
 
 TEST(Autoplay, AnUnreachableTargetFailsWithTheDistanceLeft) {
-    // A plan's walk to the roof's ridge: no floor under it the player can stand on.
+    // A plan's walk to level 2's bedroom set, 1.3 km off and far below: no ground the
+    // player stands on comes near it.
     TempDir dir{"ph_autoplay"};
     const std::filesystem::path content = dir.path() / "content";
     std::filesystem::copy(PH_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     {
         std::ofstream plan(content / "autoplay" / "level0.json");
         plan << "[\n  {\"frames\": 60},\n  {\"click\": \"Canvas/InstructionPanel/Play\"},\n"
-                "  {\"walk_to\": \"path:House/Floors/RoofRidge\"}\n]\n";
+                "  {\"walk_to\": \"path:Level2Set/Floor\"}\n]\n";
     }
     Outcome o = runPrankhouse({"autoplay", "--level", "0", "--headless", "--content", content.string()}, dir.path());
     EXPECT_EQ(o.code, 3) << o.err;
-    EXPECT_NE(o.err.find("level0.json:4: walk_to path:House/Floors/RoofRidge: unreachable on foot"), std::string::npos)
+    EXPECT_NE(o.err.find("level0.json:4: walk_to path:Level2Set/Floor: unreachable on foot"), std::string::npos)
         << o.err;
     EXPECT_NE(o.err.find(" m"), std::string::npos) << o.err;
 }
