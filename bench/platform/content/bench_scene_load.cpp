@@ -245,7 +245,7 @@ void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
     const std::string gamePlayText = ph::bench::fileText(PH_CONTENT_DIR "/scenes/GamePlay.json");
     const auto& g = scene2000();
     double gameMs = 0, refMs = 0, parseMs = 0, checkMs = 0;
-    size_t gameObjects = 0, levelRoots = 0;
+    size_t gameObjects = 0, gameComponents = 0, levelRoots = 0;
     int64_t rounds = 0;
     for (auto _ : state) {
         auto refContent = makeContent(g);
@@ -278,6 +278,8 @@ void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
         const double check = msSince(t0);
 
         gameObjects = game->objectCount();
+        gameComponents = 0;
+        game->forEachObject([&](Object& o) { gameComponents += size_t(o.componentCount()); });
         levelRoots = 0;
         for (const auto& root : game->activeScene()->roots())
             if (root->name() == "Levels") levelRoots = size_t(root->childCount());
@@ -294,6 +296,7 @@ void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
     const double refPerObject = refMs * 1000 / n / double(g.objects);
     state.counters["gameplay_ms"] = gameMs / n;
     state.counters["gameplay_objects"] = double(gameObjects);
+    state.counters["gameplay_components"] = double(gameComponents);  // the generated scene: one an object
     state.counters["level_roots"] = double(levelRoots);
     state.counters["gameplay_us_per_object"] = gamePerObject;
     state.counters["generated_ms"] = refMs / n;
