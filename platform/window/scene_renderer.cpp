@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/effects.h"
 #include "platform/core/highlight_effect.h"
@@ -236,6 +237,7 @@ struct SceneRenderer::Gl {
     bool shadowValid = false;
     Vec3 shadowDirection;
     float shadowU = 0, shadowV = 0, shadowD = 0;
+    float shadowCeiling = 0;  // m: the y above which nothing cast
     Mat4 shadowLookup;  // world to the map's 0..1 units
     int shadowLightIndex = -1;
 
@@ -326,6 +328,7 @@ bool SceneRenderer::init(std::string& error) {
     outlines_.reserve(8);
     highlights_.reserve(8);
     outlineMeshes_.reserve(64);
+    ceilings_.reserve(64);
     return true;
 }
 
@@ -334,6 +337,7 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
     g.white = textures.white();
     gathered_.clear();
     entries_.clear();
+    ceilings_.clear();
     const RenderList* list = world.service<RenderList>();
     const RenderSettings* settings = world.service<RenderSettings>();
     g.lighting = list ? list->lighting() : defaultLighting();
@@ -357,8 +361,19 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
         const Vec3 scale = o.lossyScale();
         const Colour c{material.colour.r * m->colour.r, material.colour.g * m->colour.g,
                        material.colour.b * m->colour.b, material.colour.a * m->colour.a};
-        gather(Mat4::trs(o.position(), o.rotation(), scale), partsOf(*m), c, m->tiling, m->unlit, m->castShadows,
-               textures.get(material.mainTexture.get()), scale.x * scale.y * scale.z < 0);
+        const Mat4 placed = Mat4::trs(o.position(), o.rotation(), scale);
+        gather(placed, partsOf(*m), c, m->tiling, m->unlit, m->castShadows, textures.get(material.mainTexture.get()),
+               scale.x * scale.y * scale.z < 0);
+        if (!m->castShadows && !m->unlit && c.a >= 0.999f) {
+            // A ceiling, maybe: the box round it in the world.
+            const Vec3 e = m->extent();
+            Vec3 half;
+            for (int r = 0; r < 3; ++r)
+                (&half.x)[r] = 0.5f * (std::abs(placed.at(r, 0)) * e.x + std::abs(placed.at(r, 1)) * e.y +
+                                       std::abs(placed.at(r, 2)) * e.z);
+            const Vec3 p = o.position();
+            ceilings_.push_back({p.x - half.x, p.x + half.x, p.z - half.z, p.z + half.z, p.y - half.y});
+        }
     }
     gatherFigures(world);
     order();
@@ -533,6 +548,12 @@ TexelRect coveredTexels(const Mat4& clip, const float* model) {
     return {texel(cx - hx, -pad), texel(cy - hy, -pad), texel(cx + hx, pad + 1), texel(cy + hy, pad + 1)};
 }
 
+// The lowest y an instance reaches (m): its unit shape lies within ±0.5.
+float lowestPoint(const float* model) {
+    // Column-major: row 1 (y) is model[1], model[5], model[9], its offset model[13].
+    return model[13] - 0.5f * (std::abs(model[1]) + std::abs(model[5]) + std::abs(model[9]));
+}
+
 }  // namespace
 
 bool SceneRenderer::castersAsBefore() {
@@ -568,8 +589,15 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
     const Vec3 right = normalized(cross(up, dir));
     up = cross(dir, right);
     const float u = dot(right, eye), v = dot(up, eye), d = dot(dir, eye);
+    // What stands above the ceiling over the eye casts nothing: the bed upstairs does not
+    // shade the kitchen under it through the floor between (which casts none itself).
+    float ceiling = std::numeric_limits<float>::infinity();  // m, y
+    for (const Ceiling& c : ceilings_)
+        if (eye.x >= c.x0 && eye.x <= c.x1 && eye.z >= c.z0 && eye.z <= c.z1 && c.bottom > eye.y)
+            ceiling = std::min(ceiling, c.bottom);
     const bool recentre = !g.shadowValid || !(g.shadowDirection == dir) || std::abs(u - g.shadowU) > kShadowSlack ||
-                          std::abs(v - g.shadowV) > kShadowSlack || std::abs(d - g.shadowD) > kShadowSlack;
+                          std::abs(v - g.shadowV) > kShadowSlack || std::abs(d - g.shadowD) > kShadowSlack ||
+                          !(ceiling == g.shadowCeiling);
     const float texel = kShadowSpan / float(kShadowMapSize);  // m
     if (recentre) {
         // On whole texels, so a map drawn again over the same casters lands on the same texels.
@@ -616,13 +644,14 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
         if (shadowRuns_.empty() || shadowRuns_.back().shape != b.shape)
             shadowRuns_.push_back({uint32_t(shadowDrawn_.size()), 0, b.shape});
         for (uint32_t i = b.first; i < b.first + b.count; ++i)
-            if (coveredTexels(clip, ordered_[i].model).meets(dirty)) {
+            if (lowestPoint(ordered_[i].model) < ceiling && coveredTexels(clip, ordered_[i].model).meets(dirty)) {
                 shadowDrawn_.push_back(ordered_[i]);
                 ++shadowRuns_.back().count;
             }
     }
     g.shadowValid = true;
     g.shadowDirection = dir;
+    g.shadowCeiling = ceiling;
     g.shadowLookup = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) * clip;
 
     if (!g.shadowFramebuffer) {

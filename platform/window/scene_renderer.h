@@ -134,6 +134,13 @@ private:
     };
     std::vector<Instance> shadowDrawn_;
     std::vector<ShadowRun> shadowRuns_;
+    // The solid lit meshes that cast no shadow, as boxes in the world: the ceilings
+    // one of which may hang over the eye.
+    struct Ceiling {
+        float x0, x1, z0, z1;  // m
+        float bottom;          // m, y
+    };
+    std::vector<Ceiling> ceilings_;
 };
 
 }  // namespace ph

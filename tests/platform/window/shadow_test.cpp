@@ -92,6 +92,26 @@ TEST_F(Shadows, WhatShouldCastNoneLeavesTheFloorLit) {
     }
 }
 
+TEST_F(Shadows, WhatStandsAboveTheCeilingOverTheEyeShadesNothingUnderIt) {
+    // A ceiling that casts none 3 m up over the eye, as a storey's; a box 1 m above it
+    // (a bed upstairs) and one 0.6 m under it, each over a spot of the floor.
+    load(floorWith(R"({ "name": "Ceiling", "position": [0, 3.05, 10], "components": [
+          { "type": "Mesh", "size": [30, 0.1, 30], "castShadows": false } ] },
+      { "name": "Upstairs", "position": [-1.5, 4, 6], "components": [ { "type": "Mesh", "size": [1, 0.2, 1] } ] },
+      { "name": "Downstairs", "position": [1.5, 2.4, 6], "components": [ { "type": "Mesh", "size": [1, 0.2, 1] } ] })"));
+    frame();
+    const int lit = brightness(seen({0, 0, 6.5f}));
+    EXPECT_GT(lit, 600);
+    EXPECT_NEAR(brightness(seen({-1.5f, 0, 6.7f})), lit, 12);  // under the one upstairs
+    EXPECT_LT(brightness(seen({1.5f, 0, 6.42f})), lit / 2);    // under the one in the room
+    // Out from under the ceiling, the one upstairs casts too.
+    Object& eye = find("Eye");
+    eye.setPosition({0, 1.6, -8});
+    find("Ceiling").setPosition({0, 3.05, 14});
+    frame();
+    EXPECT_LT(brightness(seen({-1.5f, 0, 6.7f})), lit / 2);
+}
+
 TEST_F(Shadows, ATeacherFigureCastsOneOnTheFloorBesideHer) {
     // The sun low in the west, its rays 50° down toward +x: her shadow runs 1.4 m from
     // her feet toward +x.
