@@ -21,14 +21,19 @@ namespace {
 
 // --- shaders ---------------------------------------------------------------------
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// Each instance's model matrix, a column an attribute (pointInstances), after the unit
+// shape's position.
+#define PH_SHAPE_AND_MODEL                     \
+    "#version 330 core\n"                      \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 3) in vec4 iModel0;\n"   \
+    "layout(location = 4) in vec4 iModel1;\n"   \
+    "layout(location = 5) in vec4 iModel2;\n"   \
+    "layout(location = 6) in vec4 iModel3;\n"
+
+const char* kMeshVertex = PH_SHAPE_AND_MODEL R"(
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColour;
 layout(location = 8) in vec2 iTiling;
 uniform mat4 uViewProjection;
@@ -100,12 +105,7 @@ void main() {
 )";
 
 // The shadow map's pass: depth alone, seen along the light.
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+const char* kShadowVertex = PH_SHAPE_AND_MODEL R"(
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0)); }
 )";
@@ -116,12 +116,7 @@ void main() {}
 
 // The outline's two passes: the shape as it is (uWidth 0) for the stencil, then pushed
 // out on the screen by uWidth px, each vertex away from its unit shape's centre.
-const char* kOutlineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+const char* kOutlineVertex = PH_SHAPE_AND_MODEL R"(
 uniform mat4 uViewProjection;
 uniform vec2 uViewport;
 uniform float uWidth;
