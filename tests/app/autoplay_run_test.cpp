@@ -108,9 +108,14 @@ void expectRunThroughNext(int from, int to) {
         EXPECT_EQ(gas, gasWrites);
 
         // The main door's key and door are level 0's; every level from there on (and
-        // every completion) leaves "maindoorunlock" at 2.
+        // every completion) leaves "maindoorunlock" at 2. Level 3's outro completes it
+        // without the look-at's completion, and writes none.
         const std::vector<std::string> door = writesOf(p, "maindoorunlock");
-        ASSERT_FALSE(door.empty());
+        if (level == 3) {
+            EXPECT_EQ(door, std::vector<std::string>{});
+        } else {
+            ASSERT_FALSE(door.empty());
+        }
         if (level == 0) {
             EXPECT_EQ(door.front(), "maindoorunlock=1");
         }
@@ -135,7 +140,7 @@ bool planExists(int level) {
 
 TEST(AutoplayRun, LevelsThroughNextFromAFreshStore) {
     // The ranges whose plans are all present: the whole game is the test below.
-    const std::pair<int, int> ranges[] = {{0, 1}, {4, 14}};
+    const std::pair<int, int> ranges[] = {{0, 1}, {3, 14}};
     for (auto [from, to] : ranges) expectRunThroughNext(from, to);
 }
 
