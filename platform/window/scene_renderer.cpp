@@ -66,6 +66,10 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColour[4];
 uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPosition[16];   // m
+uniform vec3 uPointColour[16];
+uniform float uPointRange[16];     // m, > 0
 uniform int uShadowLight;          // the light the shadow map was drawn along; -1: none
 uniform mat4 uShadowMatrix;        // world to the map: x, y across it and the depth, each 0..1
 uniform sampler2DShadow uShadowMap;
@@ -99,6 +103,14 @@ void main() {
         float facing = max(dot(n, -uLightDirection[i]), 0.0);
         if (i == uShadowLight && facing > 0.0) facing *= sunReaching(n);
         light += uLightColour[i] * facing;
+    }
+    // Lamps: every way from their point, fading smoothly to nothing at their range.
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 to = uPointPosition[i] - vWorld;
+        float d2 = dot(to, to), r = uPointRange[i];
+        if (d2 >= r * r) continue;
+        float d = sqrt(d2), fade = 1.0 - d / r;
+        light += uPointColour[i] * (max(dot(n, to / max(d, 1e-4)), 0.0) * fade * fade);
     }
     fragColour = vec4(base.rgb * light, base.a);
 }
@@ -187,6 +199,8 @@ void main() {
 }
 )";
 
+static_assert(Lighting::kMaxLights == 4 && Lighting::kMaxPointLights == 16, "the mesh shader's light arrays");
+
 constexpr Colour kDefaultSky{0.45f, 0.66f, 0.93f, 1};  // no sky box set: a clear day
 
 uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, bool casts, uint32_t texture) {
@@ -216,6 +230,7 @@ struct SceneRenderer::Gl {
     GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
+    GLint pointCount = -1, pointPosition = -1, pointColour = -1, pointRange = -1;
     GLint skyInverse = -1, skyTint = -1, skyTextured = -1, skyTexture = -1;
     struct Shape {
         GLuint vao = 0, vertices = 0, indices = 0;
@@ -287,6 +302,10 @@ bool SceneRenderer::init(std::string& error) {
     g.lightDirection = glGetUniformLocation(g.mesh, "uLightDirection");
     g.lightColour = glGetUniformLocation(g.mesh, "uLightColour");
     g.ambient = glGetUniformLocation(g.mesh, "uAmbient");
+    g.pointCount = glGetUniformLocation(g.mesh, "uPointCount");
+    g.pointPosition = glGetUniformLocation(g.mesh, "uPointPosition");
+    g.pointColour = glGetUniformLocation(g.mesh, "uPointColour");
+    g.pointRange = glGetUniformLocation(g.mesh, "uPointRange");
     g.texture = glGetUniformLocation(g.mesh, "uTexture");
     g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
     g.skyTint = glGetUniformLocation(g.sky, "uColour");
@@ -752,6 +771,20 @@ void SceneRenderer::draw(const View& view) {
     glUniform3fv(g.lightDirection, Lighting::kMaxLights, dirs);
     glUniform3fv(g.lightColour, Lighting::kMaxLights, cols);
     glUniform3f(g.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+    float points[Lighting::kMaxPointLights * 3] = {}, pointColours[Lighting::kMaxPointLights * 3] = {},
+          ranges[Lighting::kMaxPointLights] = {};
+    for (int i = 0; i < l.pointCount; ++i) {
+        const Lighting::Point& p = l.points[i];
+        points[i * 3] = p.position.x, points[i * 3 + 1] = p.position.y, points[i * 3 + 2] = p.position.z;
+        pointColours[i * 3] = p.colour.x, pointColours[i * 3 + 1] = p.colour.y, pointColours[i * 3 + 2] = p.colour.z;
+        ranges[i] = p.range;
+    }
+    glUniform1i(g.pointCount, l.pointCount);
+    if (l.pointCount > 0) {
+        glUniform3fv(g.pointPosition, l.pointCount, points);
+        glUniform3fv(g.pointColour, l.pointCount, pointColours);
+        glUniform1fv(g.pointRange, l.pointCount, ranges);
+    }
     glUniform1i(g.texture, 0);
     glUniform1i(g.shadowMap, 1);
     glUniform1i(g.shadowLight, g.shadowLightIndex);
