@@ -70,6 +70,7 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[16];   // m
 uniform vec3 uPointColour[16];
 uniform float uPointRange[16];     // m, > 0
+uniform vec2 uPointStorey[16];     // m: the y from which to which each lights (its floor and ceiling)
 uniform int uShadowLight;          // the light the shadow map was drawn along; -1: none
 uniform mat4 uShadowMatrix;        // world to the map: x, y across it and the depth, each 0..1
 uniform sampler2DShadow uShadowMap;
@@ -108,7 +109,7 @@ void main() {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPosition[i] - vWorld;
         float d2 = dot(to, to), r = uPointRange[i];
-        if (d2 >= r * r) continue;
+        if (d2 >= r * r || vWorld.y < uPointStorey[i].x || vWorld.y > uPointStorey[i].y) continue;
         float d = sqrt(d2), fade = 1.0 - d / r;
         light += uPointColour[i] * (max(dot(n, to / max(d, 1e-4)), 0.0) * fade * fade);
     }
@@ -230,7 +231,7 @@ struct SceneRenderer::Gl {
     GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
-    GLint pointCount = -1, pointPosition = -1, pointColour = -1, pointRange = -1;
+    GLint pointCount = -1, pointPosition = -1, pointColour = -1, pointRange = -1, pointStorey = -1;
     GLint skyInverse = -1, skyTint = -1, skyTextured = -1, skyTexture = -1;
     struct Shape {
         GLuint vao = 0, vertices = 0, indices = 0;
@@ -306,6 +307,7 @@ bool SceneRenderer::init(std::string& error) {
     g.pointPosition = glGetUniformLocation(g.mesh, "uPointPosition");
     g.pointColour = glGetUniformLocation(g.mesh, "uPointColour");
     g.pointRange = glGetUniformLocation(g.mesh, "uPointRange");
+    g.pointStorey = glGetUniformLocation(g.mesh, "uPointStorey");
     g.texture = glGetUniformLocation(g.mesh, "uTexture");
     g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
     g.skyTint = glGetUniformLocation(g.sky, "uColour");
@@ -386,7 +388,7 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
                 (&half.x)[r] = 0.5f * (std::abs(placed.at(r, 0)) * e.x + std::abs(placed.at(r, 1)) * e.y +
                                        std::abs(placed.at(r, 2)) * e.z);
             const Vec3 p = o.position();
-            ceilings_.push_back({p.x - half.x, p.x + half.x, p.z - half.z, p.z + half.z, p.y - half.y});
+            ceilings_.push_back({p.x - half.x, p.x + half.x, p.z - half.z, p.z + half.z, p.y - half.y, p.y + half.y});
         }
     }
     gatherFigures(world);
@@ -772,18 +774,29 @@ void SceneRenderer::draw(const View& view) {
     glUniform3fv(g.lightColour, Lighting::kMaxLights, cols);
     glUniform3f(g.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
     float points[Lighting::kMaxPointLights * 3] = {}, pointColours[Lighting::kMaxPointLights * 3] = {},
-          ranges[Lighting::kMaxPointLights] = {};
+          ranges[Lighting::kMaxPointLights] = {}, storeys[Lighting::kMaxPointLights * 2] = {};
     for (int i = 0; i < l.pointCount; ++i) {
         const Lighting::Point& p = l.points[i];
         points[i * 3] = p.position.x, points[i * 3 + 1] = p.position.y, points[i * 3 + 2] = p.position.z;
         pointColours[i * 3] = p.colour.x, pointColours[i * 3 + 1] = p.colour.y, pointColours[i * 3 + 2] = p.colour.z;
         ranges[i] = p.range;
+        // A lamp lights its own storey: nothing past the nearest ceiling (a mesh that
+        // casts no shadow) over it, nor past the nearest one under it, so a lamp
+        // downstairs does not glow through the floor above.
+        float floorY = -std::numeric_limits<float>::max(), ceilingY = std::numeric_limits<float>::max();
+        for (const Ceiling& c : ceilings_) {
+            if (p.position.x < c.x0 || p.position.x > c.x1 || p.position.z < c.z0 || p.position.z > c.z1) continue;
+            if (c.bottom >= p.position.y) ceilingY = std::min(ceilingY, c.bottom);
+            if (c.top <= p.position.y) floorY = std::max(floorY, c.top);
+        }
+        storeys[i * 2] = floorY, storeys[i * 2 + 1] = ceilingY + 0.05f;  // the ceiling itself lit
     }
     glUniform1i(g.pointCount, l.pointCount);
     if (l.pointCount > 0) {
         glUniform3fv(g.pointPosition, l.pointCount, points);
         glUniform3fv(g.pointColour, l.pointCount, pointColours);
         glUniform1fv(g.pointRange, l.pointCount, ranges);
+        glUniform2fv(g.pointStorey, l.pointCount, storeys);
     }
     glUniform1i(g.texture, 0);
     glUniform1i(g.shadowMap, 1);

@@ -55,9 +55,11 @@ TEST(WindowWalkthrough, ALinkWithNoOpenerSaysSoOnScreen) {
     const std::string shot = (dir.path() / "shot.png").string();
     std::vector<std::string> env = XServer::get().environment();
     env.push_back("PATH=" + dir.path().string());  // no xdg-open to be found
+    // On the fixed step: the notice's seconds are the frames', however slow a loaded
+    // machine draws them.
     Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--script",
-                               std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--frames", "30",
-                               "--screenshot", shot},
+                               std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--fps", "60", "--frames",
+                               "30", "--screenshot", shot},
                               dir.path(), env);
     ASSERT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("could not be opened: cannot start xdg-open"), std::string::npos) << o.err;

@@ -170,3 +170,22 @@ TEST_F(Shadows, ALampLightsTheFloorRoundItFadingOutAndCastsNone) {
     frame();
     EXPECT_NEAR(brightness(seen({0, 0, 6})), beyond, 12);
 }
+
+TEST_F(Shadows, ALampLightsItsOwnStoreyAlone) {
+    // The lamp over a small floor of its own 0.5 m up (a storey's floor: it casts no
+    // shadow): the ground beside that floor lies under the lamp's storey, and stays dark.
+    load(R"({ "objects": [
+      { "name": "Sun", "rotation": [80, 0, 0], "components": [
+          { "type": "Light", "intensity": 0, "ambient": [0.1, 0.1, 0.1] } ] },
+      { "name": "Floor", "position": [0, -0.05, 10], "components": [ { "type": "Mesh", "size": [30, 0.1, 30] } ] },
+      { "name": "Lamp", "position": [0, 1.5, 6], "components": [
+          { "type": "Light", "kind": "Point", "colour": [1, 1, 1], "range": 4 } ] },
+      { "name": "UpperFloor", "position": [0, 0.5, 6.5], "components": [
+          { "type": "Mesh", "size": [1, 0.1, 1], "castShadows": false } ] } ] })");
+    frame();
+    const int beside = brightness(seen({1.5f, 0, 6})), beyond = brightness(seen({5, 0, 6}));
+    EXPECT_NEAR(beside, beyond, 12);
+    find("UpperFloor").setActive(false);
+    frame();
+    EXPECT_GT(brightness(seen({1.5f, 0, 6})), beyond + 60);
+}
