@@ -55,7 +55,9 @@ TEST(WindowWalkthrough, ALinkWithNoOpenerSaysSoOnScreen) {
     const std::string shot = (dir.path() / "shot.png").string();
     std::vector<std::string> env = XServer::get().environment();
     env.push_back("PATH=" + dir.path().string());  // no xdg-open to be found
-    Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--script",
+    // A fixed step, so the notice's 5 s are counted in frames and a slow machine's long
+    // frames do not take it down before the picture.
+    Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--fps", "60", "--script",
                                std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--frames", "30",
                                "--screenshot", shot},
                               dir.path(), env);
