@@ -7,7 +7,9 @@
 
 namespace ph {
 
-PH_COMPONENT(Light, PH_FIELD(colour), PH_FIELD(intensity), PH_FIELD(ambient), PH_CHECK(checkContent));
+PH_ENUM(LightType, PH_ENUMERATOR(Directional), PH_ENUMERATOR(Point));
+PH_COMPONENT(Light, PH_FIELD(kind), PH_FIELD(colour), PH_FIELD(intensity), PH_FIELD(ambient), PH_FIELD(range),
+             PH_CHECK(checkContent));
 
 void Light::onEnable() {
     if (RenderList* l = world().service<RenderList>()) l->add(*this);
@@ -22,6 +24,8 @@ Vec3 Light::direction() const { return normalized(object().forward()); }
 void Light::checkContent(ClassCheck& check) const {
     if (!(intensity >= 0))
         check.fail("intensity", "must be 0 or more, got " + formatNumber(intensity, JsonValue::Precision::Float));
+    if (kind == LightType::Point && !(range > 0))
+        check.fail("range", "a point light's must be above 0 m, got " + formatNumber(range, JsonValue::Precision::Float));
 }
 
 }  // namespace ph

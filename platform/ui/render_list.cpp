@@ -68,14 +68,26 @@ void RenderList::remove(Light& l) {
 }
 
 Lighting RenderList::lighting() const {
-    if (lights_.empty()) return defaultLighting();
     Lighting out;
+    bool directional = false;
     for (const Light* l : lights_) {
         const float k = std::max(0.0f, l->intensity);
-        if (out.count < Lighting::kMaxLights)
-            out.lights[out.count++] = {l->direction(), {l->colour.r * k, l->colour.g * k, l->colour.b * k}};
+        const Vec3 colour{l->colour.r * k, l->colour.g * k, l->colour.b * k};
+        if (l->kind == LightType::Point) {
+            if (out.pointCount < Lighting::kMaxPointLights)
+                out.points[out.pointCount++] = {l->object().position(), colour, std::max(l->range, 1e-3f)};
+            continue;
+        }
+        directional = true;
+        if (out.count < Lighting::kMaxLights) out.lights[out.count++] = {l->direction(), colour};
         out.ambient = {std::max(out.ambient.x, l->ambient.r), std::max(out.ambient.y, l->ambient.g),
                        std::max(out.ambient.z, l->ambient.b)};
+    }
+    if (!directional) {
+        const Lighting soft = defaultLighting();
+        out.count = soft.count;
+        std::copy(soft.lights, soft.lights + soft.count, out.lights);
+        out.ambient = soft.ambient;
     }
     return out;
 }

@@ -16,13 +16,21 @@ class Mesh;
 
 // The light a frame is drawn with.
 struct Lighting {
-    static constexpr int kMaxLights = 4;  // directional lights used; later ones are left out
+    static constexpr int kMaxLights = 4;        // directional lights used; later ones are left out
+    static constexpr int kMaxPointLights = 16;  // likewise the point lights
     struct Ray {
         Vec3 direction;  // unit: the way the light travels
         Vec3 colour;     // colour × intensity, linear
     };
+    struct Point {
+        Vec3 position;   // m, world
+        Vec3 colour;     // colour × intensity, linear, at the lamp
+        float range;     // m, > 0: faded out there
+    };
     Ray lights[kMaxLights];
     int count = 0;
+    Point points[kMaxPointLights];
+    int pointCount = 0;
     Vec3 ambient;  // each 0..1
 };
 
@@ -39,9 +47,9 @@ public:
     std::span<Mesh* const> meshes() const { return meshes_; }
     std::span<Light* const> lights() const { return lights_; }
 
-    // The lights as the renderer uses them: the first kMaxLights in the order they
-    // came live, and the brightest ambient of them all per channel; defaultLighting()
-    // when there is none.
+    // The lights as the renderer uses them: the first kMaxLights directional ones in
+    // the order they came live, and the brightest ambient of them all per channel
+    // (defaultLighting() when there is none); the first kMaxPointLights point lights.
     Lighting lighting() const;
 
     // --- used by Mesh and Light ----------------------------------------------

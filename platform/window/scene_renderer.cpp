@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/effects.h"
 #include "platform/core/highlight_effect.h"
@@ -20,14 +21,19 @@ namespace {
 
 // --- shaders ---------------------------------------------------------------------
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// Each instance's model matrix, a column an attribute (pointInstances), after the unit
+// shape's position.
+#define PH_SHAPE_AND_MODEL                     \
+    "#version 330 core\n"                      \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 3) in vec4 iModel0;\n"   \
+    "layout(location = 4) in vec4 iModel1;\n"   \
+    "layout(location = 5) in vec4 iModel2;\n"   \
+    "layout(location = 6) in vec4 iModel3;\n"
+
+const char* kMeshVertex = PH_SHAPE_AND_MODEL R"(
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColour;
 layout(location = 8) in vec2 iTiling;
 uniform mat4 uViewProjection;
@@ -60,6 +66,11 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColour[4];
 uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPosition[16];   // m
+uniform vec3 uPointColour[16];
+uniform float uPointRange[16];     // m, > 0
+uniform vec2 uPointStorey[16];     // m: the y from which to which each lights (its floor and ceiling)
 uniform int uShadowLight;          // the light the shadow map was drawn along; -1: none
 uniform mat4 uShadowMatrix;        // world to the map: x, y across it and the depth, each 0..1
 uniform sampler2DShadow uShadowMap;
@@ -94,17 +105,20 @@ void main() {
         if (i == uShadowLight && facing > 0.0) facing *= sunReaching(n);
         light += uLightColour[i] * facing;
     }
+    // Lamps: every way from their point, fading smoothly to nothing at their range.
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 to = uPointPosition[i] - vWorld;
+        float d2 = dot(to, to), r = uPointRange[i];
+        if (d2 >= r * r || vWorld.y < uPointStorey[i].x || vWorld.y > uPointStorey[i].y) continue;
+        float d = sqrt(d2), fade = 1.0 - d / r;
+        light += uPointColour[i] * (max(dot(n, to / max(d, 1e-4)), 0.0) * fade * fade);
+    }
     fragColour = vec4(base.rgb * light, base.a);
 }
 )";
 
 // The shadow map's pass: depth alone, seen along the light.
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+const char* kShadowVertex = PH_SHAPE_AND_MODEL R"(
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0)); }
 )";
@@ -115,12 +129,7 @@ void main() {}
 
 // The outline's two passes: the shape as it is (uWidth 0) for the stencil, then pushed
 // out on the screen by uWidth px, each vertex away from its unit shape's centre.
-const char* kOutlineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+const char* kOutlineVertex = PH_SHAPE_AND_MODEL R"(
 uniform mat4 uViewProjection;
 uniform vec2 uViewport;
 uniform float uWidth;
@@ -191,6 +200,8 @@ void main() {
 }
 )";
 
+static_assert(Lighting::kMaxLights == 4 && Lighting::kMaxPointLights == 16, "the mesh shader's light arrays");
+
 constexpr Colour kDefaultSky{0.45f, 0.66f, 0.93f, 1};  // no sky box set: a clear day
 
 uint64_t batchKey(bool transparent, UnitShape shape, bool mirrored, bool unlit, bool casts, uint32_t texture) {
@@ -220,6 +231,7 @@ struct SceneRenderer::Gl {
     GLint outlineViewProjection = -1, outlineViewport = -1, outlineWidth = -1, outlineColour = -1;
     GLint viewProjection = -1, unlit = -1, lightCount = -1, lightDirection = -1, lightColour = -1, ambient = -1,
           texture = -1;
+    GLint pointCount = -1, pointPosition = -1, pointColour = -1, pointRange = -1, pointStorey = -1;
     GLint skyInverse = -1, skyTint = -1, skyTextured = -1, skyTexture = -1;
     struct Shape {
         GLuint vao = 0, vertices = 0, indices = 0;
@@ -236,6 +248,7 @@ struct SceneRenderer::Gl {
     bool shadowValid = false;
     Vec3 shadowDirection;
     float shadowU = 0, shadowV = 0, shadowD = 0;
+    float shadowCeiling = 0;  // m: the y above which nothing cast
     Mat4 shadowLookup;  // world to the map's 0..1 units
     int shadowLightIndex = -1;
 
@@ -290,6 +303,11 @@ bool SceneRenderer::init(std::string& error) {
     g.lightDirection = glGetUniformLocation(g.mesh, "uLightDirection");
     g.lightColour = glGetUniformLocation(g.mesh, "uLightColour");
     g.ambient = glGetUniformLocation(g.mesh, "uAmbient");
+    g.pointCount = glGetUniformLocation(g.mesh, "uPointCount");
+    g.pointPosition = glGetUniformLocation(g.mesh, "uPointPosition");
+    g.pointColour = glGetUniformLocation(g.mesh, "uPointColour");
+    g.pointRange = glGetUniformLocation(g.mesh, "uPointRange");
+    g.pointStorey = glGetUniformLocation(g.mesh, "uPointStorey");
     g.texture = glGetUniformLocation(g.mesh, "uTexture");
     g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
     g.skyTint = glGetUniformLocation(g.sky, "uColour");
@@ -326,6 +344,7 @@ bool SceneRenderer::init(std::string& error) {
     outlines_.reserve(8);
     highlights_.reserve(8);
     outlineMeshes_.reserve(64);
+    ceilings_.reserve(64);
     return true;
 }
 
@@ -334,6 +353,7 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
     g.white = textures.white();
     gathered_.clear();
     entries_.clear();
+    ceilings_.clear();
     const RenderList* list = world.service<RenderList>();
     const RenderSettings* settings = world.service<RenderSettings>();
     g.lighting = list ? list->lighting() : defaultLighting();
@@ -357,8 +377,19 @@ void SceneRenderer::prepare(World& world, TextureCache& textures) {
         const Vec3 scale = o.lossyScale();
         const Colour c{material.colour.r * m->colour.r, material.colour.g * m->colour.g,
                        material.colour.b * m->colour.b, material.colour.a * m->colour.a};
-        gather(Mat4::trs(o.position(), o.rotation(), scale), partsOf(*m), c, m->tiling, m->unlit, m->castShadows,
-               textures.get(material.mainTexture.get()), scale.x * scale.y * scale.z < 0);
+        const Mat4 placed = Mat4::trs(o.position(), o.rotation(), scale);
+        gather(placed, partsOf(*m), c, m->tiling, m->unlit, m->castShadows, textures.get(material.mainTexture.get()),
+               scale.x * scale.y * scale.z < 0);
+        if (!m->castShadows && !m->unlit && c.a >= 0.999f) {
+            // A ceiling, maybe: the box round it in the world.
+            const Vec3 e = m->extent();
+            Vec3 half;
+            for (int r = 0; r < 3; ++r)
+                (&half.x)[r] = 0.5f * (std::abs(placed.at(r, 0)) * e.x + std::abs(placed.at(r, 1)) * e.y +
+                                       std::abs(placed.at(r, 2)) * e.z);
+            const Vec3 p = o.position();
+            ceilings_.push_back({p.x - half.x, p.x + half.x, p.z - half.z, p.z + half.z, p.y - half.y, p.y + half.y});
+        }
     }
     gatherFigures(world);
     order();
@@ -533,6 +564,12 @@ TexelRect coveredTexels(const Mat4& clip, const float* model) {
     return {texel(cx - hx, -pad), texel(cy - hy, -pad), texel(cx + hx, pad + 1), texel(cy + hy, pad + 1)};
 }
 
+// The lowest y an instance reaches (m): its unit shape lies within ±0.5.
+float lowestPoint(const float* model) {
+    // Column-major: row 1 (y) is model[1], model[5], model[9], its offset model[13].
+    return model[13] - 0.5f * (std::abs(model[1]) + std::abs(model[5]) + std::abs(model[9]));
+}
+
 }  // namespace
 
 bool SceneRenderer::castersAsBefore() {
@@ -568,8 +605,15 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
     const Vec3 right = normalized(cross(up, dir));
     up = cross(dir, right);
     const float u = dot(right, eye), v = dot(up, eye), d = dot(dir, eye);
+    // What stands above the ceiling over the eye casts nothing: the bed upstairs does not
+    // shade the kitchen under it through the floor between (which casts none itself).
+    float ceiling = std::numeric_limits<float>::infinity();  // m, y
+    for (const Ceiling& c : ceilings_)
+        if (eye.x >= c.x0 && eye.x <= c.x1 && eye.z >= c.z0 && eye.z <= c.z1 && c.bottom > eye.y)
+            ceiling = std::min(ceiling, c.bottom);
     const bool recentre = !g.shadowValid || !(g.shadowDirection == dir) || std::abs(u - g.shadowU) > kShadowSlack ||
-                          std::abs(v - g.shadowV) > kShadowSlack || std::abs(d - g.shadowD) > kShadowSlack;
+                          std::abs(v - g.shadowV) > kShadowSlack || std::abs(d - g.shadowD) > kShadowSlack ||
+                          !(ceiling == g.shadowCeiling);
     const float texel = kShadowSpan / float(kShadowMapSize);  // m
     if (recentre) {
         // On whole texels, so a map drawn again over the same casters lands on the same texels.
@@ -616,13 +660,14 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
         if (shadowRuns_.empty() || shadowRuns_.back().shape != b.shape)
             shadowRuns_.push_back({uint32_t(shadowDrawn_.size()), 0, b.shape});
         for (uint32_t i = b.first; i < b.first + b.count; ++i)
-            if (coveredTexels(clip, ordered_[i].model).meets(dirty)) {
+            if (lowestPoint(ordered_[i].model) < ceiling && coveredTexels(clip, ordered_[i].model).meets(dirty)) {
                 shadowDrawn_.push_back(ordered_[i]);
                 ++shadowRuns_.back().count;
             }
     }
     g.shadowValid = true;
     g.shadowDirection = dir;
+    g.shadowCeiling = ceiling;
     g.shadowLookup = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) * clip;
 
     if (!g.shadowFramebuffer) {
@@ -728,6 +773,31 @@ void SceneRenderer::draw(const View& view) {
     glUniform3fv(g.lightDirection, Lighting::kMaxLights, dirs);
     glUniform3fv(g.lightColour, Lighting::kMaxLights, cols);
     glUniform3f(g.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+    float points[Lighting::kMaxPointLights * 3] = {}, pointColours[Lighting::kMaxPointLights * 3] = {},
+          ranges[Lighting::kMaxPointLights] = {}, storeys[Lighting::kMaxPointLights * 2] = {};
+    for (int i = 0; i < l.pointCount; ++i) {
+        const Lighting::Point& p = l.points[i];
+        points[i * 3] = p.position.x, points[i * 3 + 1] = p.position.y, points[i * 3 + 2] = p.position.z;
+        pointColours[i * 3] = p.colour.x, pointColours[i * 3 + 1] = p.colour.y, pointColours[i * 3 + 2] = p.colour.z;
+        ranges[i] = p.range;
+        // A lamp lights its own storey: nothing past the nearest ceiling (a mesh that
+        // casts no shadow) over it, nor past the nearest one under it, so a lamp
+        // downstairs does not glow through the floor above.
+        float floorY = -std::numeric_limits<float>::max(), ceilingY = std::numeric_limits<float>::max();
+        for (const Ceiling& c : ceilings_) {
+            if (p.position.x < c.x0 || p.position.x > c.x1 || p.position.z < c.z0 || p.position.z > c.z1) continue;
+            if (c.bottom >= p.position.y) ceilingY = std::min(ceilingY, c.bottom);
+            if (c.top <= p.position.y) floorY = std::max(floorY, c.top);
+        }
+        storeys[i * 2] = floorY, storeys[i * 2 + 1] = ceilingY + 0.05f;  // the ceiling itself lit
+    }
+    glUniform1i(g.pointCount, l.pointCount);
+    if (l.pointCount > 0) {
+        glUniform3fv(g.pointPosition, l.pointCount, points);
+        glUniform3fv(g.pointColour, l.pointCount, pointColours);
+        glUniform1fv(g.pointRange, l.pointCount, ranges);
+        glUniform2fv(g.pointStorey, l.pointCount, storeys);
+    }
     glUniform1i(g.texture, 0);
     glUniform1i(g.shadowMap, 1);
     glUniform1i(g.shadowLight, g.shadowLightIndex);

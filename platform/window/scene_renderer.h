@@ -134,6 +134,14 @@ private:
     };
     std::vector<Instance> shadowDrawn_;
     std::vector<ShadowRun> shadowRuns_;
+    // The solid lit meshes that cast no shadow, as boxes in the world: the ceilings
+    // (and the upper floors laid on them) one of which may hang over the eye, and
+    // between which a lamp lights its storey.
+    struct Ceiling {
+        float x0, x1, z0, z1;  // m
+        float bottom, top;     // m, y
+    };
+    std::vector<Ceiling> ceilings_;
 };
 
 }  // namespace ph

@@ -20,8 +20,9 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
     PH_NEED_X_SERVER();
     TempDir dir{"ph_walkthrough"};
     const std::string trace = (dir.path() / "trace.jsonl").string();
-    Outcome o = runPrankhouse({"--memory-store", "--script", std::string(PH_TEST_DIR) + "/scripts/window/first_visit.json",
-                               "--trace", trace},
+    // On the fixed step, so a busy machine's long frames do not shorten the script's waits.
+    Outcome o = runPrankhouse({"--memory-store", "--fps", "60", "--script",
+                               std::string(PH_TEST_DIR) + "/scripts/window/first_visit.json", "--trace", trace},
                               dir.path(), XServer::get().environment());
     ASSERT_EQ(o.code, 0) << o.err;
 

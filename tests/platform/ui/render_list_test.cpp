@@ -73,6 +73,25 @@ TEST(RenderList, LightingTakesTheLightsInOrderAndTheBrightestAmbient) {
     EXPECT_GT(l.ambient.x, 0.2f);
 }
 
+TEST(RenderList, APointLightIsALampWithItsPlaceAndRangeAndNoAmbient) {
+    UiWorld w(R"({ "objects": [
+      { "name": "Sun", "components": [ { "type": "Light", "ambient": [0.1, 0.1, 0.1] } ] },
+      { "name": "Lamp", "position": [2, 2.2, 5], "components": [ { "type": "Light", "kind": "Point",
+          "colour": [1, 0.5, 0.25], "intensity": 2, "range": 4, "ambient": [0.9, 0.9, 0.9] } ] } ] })");
+    Lighting l = w.world.service<RenderList>()->lighting();
+    ASSERT_EQ(l.count, 1);  // the sun alone among the rays
+    ASSERT_EQ(l.pointCount, 1);
+    EXPECT_EQ(l.points[0].position, (Vec3{2, 2.2f, 5}));
+    EXPECT_EQ(l.points[0].colour, (Vec3{2, 1, 0.5f}));
+    EXPECT_FLOAT_EQ(l.points[0].range, 4);
+    EXPECT_EQ(l.ambient, (Vec3{0.1f, 0.1f, 0.1f}));  // not the lamp's
+    // Lamps alone: the soft default still lights the scene, the lamp besides.
+    w.at("Sun").setActive(false);
+    l = w.world.service<RenderList>()->lighting();
+    EXPECT_EQ(l.count, defaultLighting().count);
+    EXPECT_EQ(l.pointCount, 1);
+}
+
 TEST(RenderList, MoreLightsThanTheRendererTakesAreLeftOutInOrder) {
     std::string scene = R"({ "objects": [)";
     for (int i = 0; i < Lighting::kMaxLights + 2; ++i)

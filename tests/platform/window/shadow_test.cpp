@@ -2,7 +2,8 @@
 // darkens the floor under it and nowhere else, a teacher figure casts one too, what
 // should cast none (a mesh kept out, an unlit one, a see-through one) leaves the floor
 // lit, the setting turns them all off, and the map is drawn again only when something
-// casting moves, and then only round it. Skips where no X server can start.
+// casting moves, and then only round it. A lamp (a point light) lights the floor round
+// it, fading out at its range, and casts no shadow. Skips where no X server can start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,26 @@ TEST_F(Shadows, WhatShouldCastNoneLeavesTheFloorLit) {
     }
 }
 
+TEST_F(Shadows, WhatStandsAboveTheCeilingOverTheEyeShadesNothingUnderIt) {
+    // A ceiling that casts none 3 m up over the eye, as a storey's; a box 1 m above it
+    // (a bed upstairs) and one 0.6 m under it, each over a spot of the floor.
+    load(floorWith(R"({ "name": "Ceiling", "position": [0, 3.05, 10], "components": [
+          { "type": "Mesh", "size": [30, 0.1, 30], "castShadows": false } ] },
+      { "name": "Upstairs", "position": [-1.5, 4, 6], "components": [ { "type": "Mesh", "size": [1, 0.2, 1] } ] },
+      { "name": "Downstairs", "position": [1.5, 2.4, 6], "components": [ { "type": "Mesh", "size": [1, 0.2, 1] } ] })"));
+    frame();
+    const int lit = brightness(seen({0, 0, 6.5f}));
+    EXPECT_GT(lit, 600);
+    EXPECT_NEAR(brightness(seen({-1.5f, 0, 6.7f})), lit, 12);  // under the one upstairs
+    EXPECT_LT(brightness(seen({1.5f, 0, 6.42f})), lit / 2);    // under the one in the room
+    // Out from under the ceiling, the one upstairs casts too.
+    Object& eye = find("Eye");
+    eye.setPosition({0, 1.6, -8});
+    find("Ceiling").setPosition({0, 3.05, 14});
+    frame();
+    EXPECT_LT(brightness(seen({-1.5f, 0, 6.7f})), lit / 2);
+}
+
 TEST_F(Shadows, ATeacherFigureCastsOneOnTheFloorBesideHer) {
     // The sun low in the west, its rays 50° down toward +x: her shadow runs 1.4 m from
     // her feet toward +x.
@@ -123,4 +144,48 @@ TEST_F(Shadows, TheMapIsDrawnAgainOnlyRoundACasterThatMoves) {
     // The shadow moved with it: the floor under its old place is lit again.
     EXPECT_NEAR(brightness(seen(kUnderTheBox)), brightness(seen(kBesideIt)), 12);
     EXPECT_LT(brightness(seen(kUnderTheBox + Vec3{1, 0, 0})), brightness(seen(kBesideIt)) / 2);
+}
+
+TEST_F(Shadows, ALampLightsTheFloorRoundItFadingOutAndCastsNone) {
+    // Night: a sun with no strength, a dim ambient; a lamp 1.5 m over (0, 0, 6) reaching
+    // 4 m, a small box hung under it.
+    load(R"({ "objects": [
+      { "name": "Sun", "rotation": [80, 0, 0], "components": [
+          { "type": "Light", "intensity": 0, "ambient": [0.1, 0.1, 0.1] } ] },
+      { "name": "Floor", "position": [0, -0.05, 10], "components": [ { "type": "Mesh", "size": [30, 0.1, 30] } ] },
+      { "name": "Lamp", "position": [0, 1.5, 6], "components": [
+          { "type": "Light", "kind": "Point", "colour": [1, 1, 1], "range": 4 } ] },
+      { "name": "Box", "position": [0, 0.8, 6], "components": [ { "type": "Mesh", "size": [0.5, 0.1, 0.5] } ] } ] })");
+    frame();
+    const int under = brightness(seen({0, 0, 6})), aside = brightness(seen({1.5f, 0, 6})),
+              beyond = brightness(seen({5, 0, 6}));
+    EXPECT_GT(under, 300);          // (1 - 1.5/4)^2 of white, over the ambient
+    EXPECT_GT(under, aside + 60);   // fading with the distance
+    EXPECT_GT(aside, beyond + 30);
+    EXPECT_LT(beyond, 90);          // past its range: the ambient alone
+    find("Box").setActive(false);
+    frame();
+    EXPECT_NEAR(brightness(seen({0, 0, 6})), under, 12);  // the box shaded nothing
+    find("Lamp").setActive(false);
+    frame();
+    EXPECT_NEAR(brightness(seen({0, 0, 6})), beyond, 12);
+}
+
+TEST_F(Shadows, ALampLightsItsOwnStoreyAlone) {
+    // The lamp over a small floor of its own 0.5 m up (a storey's floor: it casts no
+    // shadow): the ground beside that floor lies under the lamp's storey, and stays dark.
+    load(R"({ "objects": [
+      { "name": "Sun", "rotation": [80, 0, 0], "components": [
+          { "type": "Light", "intensity": 0, "ambient": [0.1, 0.1, 0.1] } ] },
+      { "name": "Floor", "position": [0, -0.05, 10], "components": [ { "type": "Mesh", "size": [30, 0.1, 30] } ] },
+      { "name": "Lamp", "position": [0, 1.5, 6], "components": [
+          { "type": "Light", "kind": "Point", "colour": [1, 1, 1], "range": 4 } ] },
+      { "name": "UpperFloor", "position": [0, 0.5, 6.5], "components": [
+          { "type": "Mesh", "size": [1, 0.1, 1], "castShadows": false } ] } ] })");
+    frame();
+    const int beside = brightness(seen({1.5f, 0, 6})), beyond = brightness(seen({5, 0, 6}));
+    EXPECT_NEAR(beside, beyond, 12);
+    find("UpperFloor").setActive(false);
+    frame();
+    EXPECT_GT(brightness(seen({1.5f, 0, 6})), beyond + 60);
 }
