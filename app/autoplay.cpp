@@ -4,7 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "levelflow/game_play_ui.h"
+#include "levelflow/time_bar.h"
 #include "platform/content/files.h"
+#include "platform/content/json.h"
+#include "platform/core/world.h"
 #include "platform/script/script.h"
 
 namespace autoplay {
@@ -104,6 +108,17 @@ void checkPlans(const fs::path& contentDir, const ph::SceneSource* source, std::
         }
         checkPlan(text, path.string(), source, errors);
     }
+}
+
+std::string levelFailure(ph::World& world) {
+    const GamePlayUI* ui = GamePlayUI::Instance.get();
+    if (!ui || !ui->FailPanel || !ui->FailPanel->activeInHierarchy()) return {};
+    const std::string level = "level " + std::to_string(world.getInt(saved::Level)) + " failed";
+    const TimeBar* bar = world.findComponent<TimeBar>();
+    if (bar && bar->TimeUptext && bar->TimeUptext->activeInHierarchy())
+        return level + ": its time limit of " + ph::formatNumber(bar->maxTime, ph::JsonValue::Precision::Float) +
+               " s ran out before the plan reached the complete panel";
+    return level + ": the fail panel is up (a teacher caught the player) before the plan reached the complete panel";
 }
 
 }  // namespace autoplay

@@ -13,6 +13,7 @@
 
 namespace ph {
 class SceneSource;
+class World;
 }
 
 namespace autoplay {
@@ -46,5 +47,10 @@ bool runParts(const std::filesystem::path& contentDir, int from, int to, std::ve
 // Checks every plan present in the content folder; appends its faults.
 void checkPlans(const std::filesystem::path& contentDir, const ph::SceneSource* source,
                 std::vector<std::string>& errors);
+
+// After a plan's run: why the level it left failed (its time limit ran out, or a
+// teacher caught the player), or empty when it did not. A failed level fails the run,
+// whatever the plan's last steps made of it.
+std::string levelFailure(ph::World& world);
 
 }  // namespace autoplay

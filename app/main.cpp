@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -157,8 +158,11 @@ int runCheck(Args& args) {
 
 // --- a run: headless or in the window ----------------------------------------------
 
-// `scripts` run after any --script, in turn (HeadlessOptions::scriptsAfter).
-int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = {}) {
+// `scripts` run after any --script, in turn (HeadlessOptions::scriptsAfter). `judge`,
+// when given, looks at the world the run leaves: a line it returns fails a run that
+// passed (exit 3) and is printed after the run's own message.
+int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = {},
+               const std::function<std::string(ph::World&)>& judge = {}) {
     ph::HeadlessOptions options;
     options.scriptsAfter = std::move(scripts);
     ph::WindowRunOptions window;
@@ -350,6 +354,11 @@ int runGameCli(Args& args, bool headless, std::vector<ph::ScriptPart> scripts = 
         ph::startupMark("store opened");
         ph::HeadlessResult r = headless ? ph::runHeadless(world, options) : ph::runWindow(world, options, window);
         if (r.status != RunStatus::Ok) std::fprintf(stderr, "prankhouse: %s\n", ph::printableLine(r.message).c_str());
+        if (const std::string why = judge ? judge(world) : std::string(); !why.empty()) {
+            std::fprintf(stderr, "prankhouse: %s\n", ph::printableLine(why).c_str());
+            if (trace) trace->event("error", {{"text", ph::JsonValue::string(why)}});
+            if (r.status == RunStatus::Ok) r.status = RunStatus::ScriptError;
+        }
         status = int(r.status);
     }
     // A trace that did not reach its file (a full disk, /dev/full) fails a run that passed:
@@ -430,7 +439,8 @@ int runAutoplay(const std::vector<std::string_view>& all) {
         forward.push_back(std::move(s));
     std::vector<std::string_view> views(forward.begin(), forward.end());
     Args runArgs(views);
-    return runGameCli(runArgs, headless, std::move(parts));
+    // However its steps end, a plan whose level failed has not played it.
+    return runGameCli(runArgs, headless, std::move(parts), autoplay::levelFailure);
 }
 
 }  // namespace

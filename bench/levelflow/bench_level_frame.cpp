@@ -2,12 +2,15 @@
 // dancing teacher, the canvas), a prank level's frame (the time bar counting, the
 // instruction typing, the player on its ground), the escape mode's menu (its ads
 // loaded, none asked for) and the escape level's frame (its clock, its look-at), with
-// the heap allocations each frame makes, all of them counted here; and level 1's
-// physics step against a plain Bullet world of the same static boxes.
+// the heap allocations each frame makes, all of them counted here; level 1's physics
+// step against a plain Bullet world of the same static boxes; and the heavier frames
+// of the later levels (level 10's hail, level 12's explosion) beside level 1's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,6 +19,8 @@
 #include "bench/support/loaded_world.h"
 #include "bench/support/step_against.h"
 #include "platform/content/content.h"
+#include "platform/core/effects.h"
+#include "platform/core/particles.h"
 #include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
@@ -24,6 +29,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/store.h"
+#include "platform/ui/button.h"
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
@@ -75,6 +81,80 @@ void runFrames(benchmark::State& state, World& world) {
     state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
 }
 
+// A world kept in the state a benchmark measures, made again once it has left it: a
+// played level is measured for a while short of its time limit, an explosion while its
+// particles live.
+class Kept {
+public:
+    using Make = std::function<std::unique_ptr<World>()>;
+    using Holds = std::function<bool(World&)>;
+    Kept(Make make, Holds holds) : make_(std::move(make)), holds_(std::move(holds)) {}
+
+    bool holds() { return world_ && holds_(*world_); }
+    World* world() { return world_.get(); }
+    // A fresh world; null when it does not load or is not in the state.
+    World* renew() {
+        world_.reset();
+        world_ = make_();
+        ++made;
+        return holds() ? world_.get() : nullptr;
+    }
+    World* next() { return holds() ? world_.get() : renew(); }
+    int64_t made = 0;
+
+private:
+    Make make_;
+    Holds holds_;
+    std::unique_ptr<World> world_;
+};
+
+// s of game time a played level is measured for: short of the time limit of every level
+// measured (the shortest, level 0's and level 10's, is 180 s). A level's ending reaches
+// the level controller through its singleton, the last one woken, so with two worlds
+// alive an ending in one would end the other; and a frozen frame costs next to nothing.
+constexpr double kPlayedFor = 150;
+
+bool running(World& world) { return world.time().scale > 0 && world.time().game < kPlayedFor; }
+
+// runFrames for a kept world: each new world is made outside the timing, and its
+// allocations are not the frames'.
+void runFrames(benchmark::State& state, Kept& kept) {
+    if (!kept.next()) return state.SkipWithError("the world did not load or reach the state measured");
+    int64_t frames = 0, renewing = 0;
+    const int64_t before = gAllocations.load();
+    for (auto _ : state) {
+        if (!kept.holds()) {
+            state.PauseTiming();
+            const int64_t at = gAllocations.load();
+            World* fresh = kept.renew();
+            renewing += gAllocations.load() - at;
+            state.ResumeTiming();
+            if (!fresh) return state.SkipWithError("the world did not load or reach the state measured");
+        }
+        kept.world()->step(kStep);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(gAllocations.load() - before - renewing) / double(frames);
+    state.counters["worlds_made"] = double(kept.made);
+}
+
+// A prank level after Play as a player presses it (the instruction panel away, the
+// play screen with its time bar and controls up, the level root on, the look-at on),
+// five seconds on; null when it did not load.
+std::unique_ptr<World> levelPlaying(int level) {
+    auto world = started("GamePlay", {{"Level", level}}, 1);
+    if (!world) return nullptr;
+    Object* play = world->find("Canvas/InstructionPanel/Play");
+    Button* button = play ? play->getComponent<Button>() : nullptr;
+    if (!button || !button->press()) return nullptr;
+    for (int i = 0; i < 300; ++i) world->step(kStep);
+    return world;
+}
+
+// Level 1 after Play, five seconds on: the house and its furniture, the hammer drawer,
+// the laptop on the lawn, the teacher walking the lawn, the bar counting, the look-at.
+std::unique_ptr<World> levelOnePlaying() { return levelPlaying(1); }
+
 }  // namespace
 
 // The menu after its first second: the music playing, the teacher walking to her dance.
@@ -113,30 +193,14 @@ BENCHMARK(BM_LevelFrameTyping);
 // A level being played: Play pressed, the typing over, the bar counting down, the
 // player standing on the ground.
 static void BM_LevelFramePlaying(benchmark::State& state) {
-    auto world = started("GamePlay", {{"Level", 0}}, 1);
-    if (!world) return state.SkipWithError("GamePlay did not load");
-    auto* controller = world->componentsOfClass("GamePlayUI")[0];
-    controller->classInfo().op("OnPlay")->call(controller, nullptr);
-    for (int i = 0; i < 300; ++i) world->step(kStep);
-    runFrames(state, *world);
+    Kept level0([] { return levelPlaying(0); }, running);
+    runFrames(state, level0);
 }
 BENCHMARK(BM_LevelFramePlaying);
 
-// Level 1 after Play, five seconds on: the house and its furniture, the hammer drawer,
-// the laptop on the lawn, the teacher walking the lawn, the bar counting, the look-at.
-static std::unique_ptr<World> levelOnePlaying() {
-    auto world = started("GamePlay", {{"Level", 1}}, 1);
-    if (!world) return nullptr;
-    auto* controller = world->componentsOfClass("GamePlayUI")[0];
-    controller->classInfo().op("OnPlay")->call(controller, nullptr);
-    for (int i = 0; i < 300; ++i) world->step(kStep);
-    return world;
-}
-
 static void BM_LevelOneFramePlaying(benchmark::State& state) {
-    auto world = levelOnePlaying();
-    if (!world) return state.SkipWithError("GamePlay did not load");
-    runFrames(state, *world);
+    Kept level1(levelOnePlaying, running);
+    runFrames(state, level1);
 }
 BENCHMARK(BM_LevelOneFramePlaying)->Unit(benchmark::kMicrosecond);
 
@@ -208,6 +272,115 @@ static void BM_LevelOneStaticsStepVsRaw(benchmark::State& state) {
     ph::bench::stepsAgainst(state, world, raw, float(kStep));
 }
 BENCHMARK(BM_LevelOneStaticsStepVsRaw)->Unit(benchmark::kMicrosecond);
+
+// --- the later levels beside level 1 ----------------------------------------------------
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames of one world: their time (ns) and their allocations, added up.
+struct FrameTally {
+    double ns = 0;
+    int64_t allocations = 0;
+    int64_t frames = 0;
+
+    double step(World& world) {
+        const int64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        world.step(kStep);
+        const double took = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+        allocations += gAllocations.load() - before;
+        ns += took;
+        ++frames;
+        return took;
+    }
+    double usPerFrame() const { return frames ? ns / double(frames) / 1000 : 0; }
+    double allocsPerFrame() const { return frames ? double(allocations) / double(frames) : 0; }
+};
+
+// Steps `subject` and level 1 after Play one frame each in every round, taking turns at
+// going first; the subject's frame is the benchmark's time. `<name>_us`, `level1_us`,
+// `ratio`, and the allocations of each.
+void besideLevelOne(benchmark::State& state, Kept& subject, const std::string& name) {
+    Kept level1([] { return levelOnePlaying(); }, running);
+    FrameTally ours, reference;
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        World* s = subject.next();
+        World* r = level1.next();
+        if (!s) return state.SkipWithError((name + ": the world did not load or reach the state measured").c_str());
+        if (!r) return state.SkipWithError("level 1 did not load");
+        double ns;
+        if (subjectFirst) {
+            ns = ours.step(*s);
+            reference.step(*r);
+        } else {
+            reference.step(*r);
+            ns = ours.step(*s);
+        }
+        subjectFirst = !subjectFirst;
+        state.SetIterationTime(ns * 1e-9);
+    }
+    state.counters[name + "_us"] = ours.usPerFrame();
+    state.counters["level1_us"] = reference.usPerFrame();
+    state.counters["ratio"] = reference.ns > 0 ? ours.ns / reference.ns : 0;
+    state.counters["allocs_per_frame"] = ours.allocsPerFrame();
+    state.counters["level1_allocs_per_frame"] = reference.allocsPerFrame();
+    state.counters["worlds_made"] = double(subject.made);
+}
+
+// Level 12 played up to its cut-scene's explosion, the objects switched as the level
+// switches them: Play pressed, then the call the pan's prank schedules (the player off,
+// the corridor teacher off, the cut-scene root on), then frames until the cut-scene's
+// teacher has walked to the stove and set the bomb off. (Playing the level's bot plan
+// up to there gives the same frames, but costs a navigation mesh build and some 40 s of
+// play for each world.) Null when it did not get there.
+std::unique_ptr<World> levelTwelveExploding();
+
+const char* const kExplosion = "Levels/Level12/Level13Scene/Explosion";
+
+int explosionParticles(World& world) {
+    Object* o = world.find(kExplosion);
+    Particles* p = o ? o->getComponent<Particles>() : nullptr;
+    return p ? p->live() : 0;
+}
+
+std::unique_ptr<World> levelTwelveExploding() {
+    auto world = levelPlaying(12);
+    if (!world) return nullptr;
+    Component* crosshair = world->componentsOfClass("CrosshairGUI")[0];
+    const OpInfo* scene = crosshair->classInfo().op("SceneLevel13");
+    if (!scene) return nullptr;
+    scene->call(crosshair, nullptr);
+    for (int i = 0; i < 60 * 20 && explosionParticles(*world) == 0; ++i) world->step(kStep);
+    return world;
+}
+
+}  // namespace
+
+// Level 10 after Play, five seconds on: night, so the hail falling over the grounds;
+// the teacher walking her loop behind the house, the needle on its table, the bar
+// counting, the player's look-at casting every frame. Beside level 1's frame.
+static void BM_LevelTenFrameVsLevelOne(benchmark::State& state) {
+    Kept level10([] { return levelPlaying(10); }, running);
+    besideLevelOne(state, level10, "level10");
+    if (World* w = level10.next())
+        if (auto* effects = w->service<Effects>()) state.counters["particles"] = double(effects->liveParticles());
+}
+BENCHMARK(BM_LevelTenFrameVsLevelOne)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Level 12's cut-scene from the explosion on: the frames while the explosion's
+// particles live (about 1.4 s), the reaction teacher crying beside it, the bomb's blast
+// playing; then a fresh world is brought there, outside the timing. Beside level 1's
+// frame.
+static void BM_LevelTwelveExplosionVsLevelOne(benchmark::State& state) {
+    Kept level12(levelTwelveExploding, [](World& w) { return running(w) && explosionParticles(w) > 0; });
+    besideLevelOne(state, level12, "explosion");
+}
+// Each world gives about 85 measured frames for some 15 ms to bring it there: a short
+// minimum time keeps a run to a few seconds.
+BENCHMARK(BM_LevelTwelveExplosionVsLevelOne)->UseManualTime()->MinTime(0.02)->Unit(benchmark::kMicrosecond);
 
 // The escape menu after its first second: the ad service and the second ads service
 // up, every ad loaded and none asked for; the music playing, the canvas. Against

@@ -37,31 +37,49 @@ const AssetCheckRegistration soundCheck = registerAssetFileCheck(AssetKind::Audi
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
-// Every audio clip a component's fields name, arrays of them included.
+bool isClipField(const FieldInfo& f) {
+    const TypeDesc* t = f.type;
+    if (!t) return false;
+    if (t->kind == Kind::AssetRef) return t->assetKind == AssetKind::AudioClip;
+    return t->kind == Kind::Array && t->element && t->element->kind == Kind::AssetRef &&
+           t->element->assetKind == AssetKind::AudioClip;
+}
+
+// Every audio clip the fields `fields` of `c` name, arrays of them included.
 template <class F>
-void forEachClipField(Component& c, F&& fn) {
-    for (const FieldInfo& f : c.classInfo().fields) {
-        const TypeDesc* t = f.type;
-        if (!t) continue;
-        void* at = f.addr(f.isStatic ? nullptr : static_cast<void*>(&c));
-        if (t->kind == Kind::AssetRef && t->assetKind == AssetKind::AudioClip) {
+void forEachClip(Component& c, const std::vector<const FieldInfo*>& fields, F&& fn) {
+    for (const FieldInfo* f : fields) {
+        const TypeDesc* t = f->type;
+        void* at = f->addr(f->isStatic ? nullptr : static_cast<void*>(&c));
+        if (t->kind == Kind::AssetRef) {
             fn(t->getAsset(at));
-        } else if (t->kind == Kind::Array && t->element && t->element->kind == Kind::AssetRef &&
-                   t->element->assetKind == AssetKind::AudioClip) {
+        } else {
             for (size_t i = 0, n = t->arraySize(at); i < n; ++i) fn(t->element->getAsset(t->arrayAt(at, i)));
         }
     }
 }
 
-void preloadTree(Audio& audio, Object& o) {
-    for (int i = 0; i < o.componentCount(); ++i)
-        forEachClipField(*o.component(i), [&](const Asset* a) {
-            if (a) audio.clip(a);
-        });
-    for (int i = 0; i < o.childCount(); ++i) preloadTree(audio, *o.child(i));
+}  // namespace
+
+// The clip fields of each class met, found once: most classes have none, and some have
+// hundreds of fields.
+const std::vector<const FieldInfo*>& Audio::clipFields(const ClassInfo& cls) {
+    auto [it, fresh] = clipFields_.try_emplace(&cls);
+    if (fresh)
+        for (const FieldInfo& f : cls.fields)
+            if (isClipField(f)) it->second.push_back(&f);
+    return it->second;
 }
 
-}  // namespace
+void Audio::preloadTree(Object& o) {
+    for (int i = 0; i < o.componentCount(); ++i) {
+        Component& c = *o.component(i);
+        forEachClip(c, clipFields(c.classInfo()), [&](const Asset* a) {
+            if (a) clip(a);
+        });
+    }
+    for (int i = 0; i < o.childCount(); ++i) preloadTree(*o.child(i));
+}
 
 Audio::Audio(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {
     // Published now: scripts are checked against the world before the first scene loads.
@@ -254,7 +272,7 @@ void Audio::afterGui(World& world) {
 }
 
 void Audio::sceneLoaded(World&, Scene& scene) {
-    for (auto& root : scene.roots()) preloadTree(*this, *root);
+    for (auto& root : scene.roots()) preloadTree(*root);
 }
 
 }  // namespace ph

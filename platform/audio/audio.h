@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
@@ -32,6 +34,8 @@
 namespace ph {
 
 class AudioSource;
+struct ClassInfo;
+struct FieldInfo;
 class NullAudioBackend;
 class SdlAudioBackend;
 class World;
@@ -106,7 +110,9 @@ private:
         std::unique_ptr<PcmClip> clip;  // null when it did not decode
     };
     void syncGains();
-    bool adoptDevice();  // the opened device's result: the log line, and the device in use
+    bool adoptDevice();
+    void preloadTree(Object& o);  // decodes the clips its components name, and its children's
+    const std::vector<const FieldInfo*>& clipFields(const ClassInfo& cls);  // the opened device's result: the log line, and the device in use
 
     // A device being opened by `opener`: its result, written by that thread before
     // `opened` is set.
@@ -123,6 +129,7 @@ private:
     std::thread opener_;
     std::array<Voice, Mixer::kMaxVoices> voices_{};  // by mixer slot
     std::map<const Asset*, ClipEntry> clips_;
+    std::unordered_map<const ClassInfo*, std::vector<const FieldInfo*>> clipFields_;
     float volume_ = 1;
 };
 

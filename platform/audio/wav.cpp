@@ -96,22 +96,27 @@ bool decodeWav(std::string_view bytes, PcmClip& out, std::string& error) {
     out.rate = int(rate);
     out.channels = channels;
     out.samples.resize(frames * size_t(channels));
+    // One loop per encoding, each a plain conversion the compiler can vectorise: a
+    // scene's sounds decode as it loads.
     const unsigned char* p = data;
-    for (float& s : out.samples) {
-        switch (flt ? 0 : bits) {
-            case 0: {
-                uint32_t u = le32(p);
-                float f;
-                std::memcpy(&f, &u, 4);
-                s = std::isfinite(f) ? f : 0.0f;
-                break;
-            }
-            case 8: s = float(int(p[0]) - 128) / 128.0f; break;
-            case 16: s = float(int16_t(le16(p))) / 32768.0f; break;
-            case 24: s = float(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8) / 8388608.0f; break;
-            default: s = float(double(int32_t(le32(p))) / 2147483648.0); break;
+    float* s = out.samples.data();
+    const size_t count = out.samples.size();
+    if (flt) {
+        for (size_t i = 0; i < count; ++i, p += 4) {
+            uint32_t u = le32(p);
+            float f;
+            std::memcpy(&f, &u, 4);
+            s[i] = std::isfinite(f) ? f : 0.0f;
         }
-        p += bytesPerSample;
+    } else if (bits == 8) {
+        for (size_t i = 0; i < count; ++i) s[i] = float(int(p[i]) - 128) / 128.0f;
+    } else if (bits == 16) {
+        for (size_t i = 0; i < count; ++i, p += 2) s[i] = float(int16_t(le16(p))) / 32768.0f;
+    } else if (bits == 24) {
+        for (size_t i = 0; i < count; ++i, p += 3)
+            s[i] = float(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8) / 8388608.0f;
+    } else {
+        for (size_t i = 0; i < count; ++i, p += 4) s[i] = float(double(int32_t(le32(p))) / 2147483648.0);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/content/class_check.h"
 #include "platform/content/scene_file.h"
@@ -17,27 +18,58 @@ PH_COMPONENT(NavMesh, PH_FIELD(agentRadius), PH_FIELD(agentHeight), PH_FIELD(ste
 
 namespace {
 
-// The placed objects' transforms, as the built objects will have them.
-struct PlacedTransforms {
-    const ScenePlan& plan;
-    Vec3 point(int node, Vec3 p) const {
-        for (int n = node; n >= 0; n = plan.nodes[size_t(n)].parent) {
-            const PlanNode& pn = plan.nodes[size_t(n)];
-            p = pn.position + Quat::euler(pn.rotation) * (pn.scale * p);
-        }
-        return p;
-    }
+// The placed objects' transforms, as the built objects will have them. Each node's
+// placement in the world is worked out once, when first asked: a box's eight corners
+// and every node under one parent share it.
+class PlacedTransforms {
+public:
+    explicit PlacedTransforms(const ScenePlan& plan) : plan_(plan), world_(plan.nodes.size()), known_(plan.nodes.size(), 0) {}
+    Vec3 point(int node, Vec3 p) { return of(node).apply(p); }
     Vec3 scale(int node) const {
         Vec3 s{1, 1, 1};
-        for (int n = node; n >= 0; n = plan.nodes[size_t(n)].parent) s = s * plan.nodes[size_t(n)].scale;
+        for (int n = node; n >= 0; n = plan_.nodes[size_t(n)].parent) s = s * plan_.nodes[size_t(n)].scale;
         return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
     }
+
+private:
+    // p -> origin + x p.x + y p.y + z p.z: the node's rotation and scale, then its position.
+    struct Placement {
+        Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, origin;
+        Vec3 turn(Vec3 v) const { return x * v.x + y * v.y + z * v.z; }
+        Vec3 apply(Vec3 p) const { return origin + turn(p); }
+    };
+    const Placement& of(int node) {
+        Placement& w = world_[size_t(node)];
+        if (known_[size_t(node)]) return w;
+        const PlanNode& pn = plan_.nodes[size_t(node)];
+        const Quat r = Quat::euler(pn.rotation);
+        const Placement local{r * Vec3{pn.scale.x, 0, 0}, r * Vec3{0, pn.scale.y, 0}, r * Vec3{0, 0, pn.scale.z},
+                              pn.position};
+        if (pn.parent < 0) {
+            w = local;
+        } else {
+            const Placement parent = of(pn.parent);
+            w = {parent.turn(local.x), parent.turn(local.y), parent.turn(local.z), parent.apply(local.origin)};
+        }
+        known_[size_t(node)] = 1;
+        return w;
+    }
+
+    const ScenePlan& plan_;
+    std::vector<Placement> world_;
+    std::vector<char> known_;
 };
 
-bool isClass(const ClassInfo& cls, const char* name) {
-    const ClassInfo* other = Registry::get().findClass(name);
-    return other && cls.derivesFrom(*other);
-}
+// The classes the ground collection tells apart, looked up once.
+struct GroundClasses {
+    const ClassInfo* navMesh = Registry::get().findClass("NavMesh");
+    const ClassInfo* movers[3] = {Registry::get().findClass("NavAgent"), Registry::get().findClass("RigidBody"),
+                                  Registry::get().findClass("FirstPersonController")};
+    const ClassInfo* collider = Registry::get().findClass("Collider");
+
+    static bool is(const ClassInfo& cls, const ClassInfo* other) { return other && cls.derivesFrom(*other); }
+    bool moves(const ClassInfo& cls) const { return is(cls, movers[0]) || is(cls, movers[1]) || is(cls, movers[2]); }
+};
 
 // The bounds of the colliders a build over the placed scene takes as ground: those the
 // navigation service collects once the scene is built (active, enabled, solid, on a
@@ -46,7 +78,8 @@ bool isClass(const ClassInfo& cls, const char* name) {
 // that overlap them, as the service builds each. False when there are none.
 bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Vec3& lo, Vec3& hi) {
     const ScenePlan& plan = check.plan();
-    const PlacedTransforms at{plan};
+    PlacedTransforms at{plan};
+    const GroundClasses classes;
     struct Box {
         int root;
         Vec3 lo, hi;
@@ -60,7 +93,7 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Ve
         rootOf[i] = n.parent >= 0 ? rootOf[size_t(n.parent)] : int(i);
         if (n.parent >= 0) continue;
         for (const PlanComponent& pc : n.components)
-            if (pc.enabled && isClass(*pc.cls, "NavMesh")) hasMesh[i] = 1;
+            if (pc.enabled && GroundClasses::is(*pc.cls, classes.navMesh)) hasMesh[i] = 1;
         meshRoots += hasMesh[i];
     }
     bool fresh = false;  // the next point starts a collider's box, of root `current`
@@ -76,14 +109,12 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Ve
     for (size_t i = 0; i < plan.nodes.size(); ++i) {  // parents come before their children
         const PlanNode& n = plan.nodes[i];
         bool skip = !n.active || (n.parent >= 0 && skipped[size_t(n.parent)]);
-        for (const PlanComponent& pc : n.components)
-            skip = skip || isClass(*pc.cls, "NavAgent") || isClass(*pc.cls, "RigidBody") ||
-                   isClass(*pc.cls, "FirstPersonController");
+        for (const PlanComponent& pc : n.components) skip = skip || classes.moves(*pc.cls);
         skipped[i] = skip;
         if (skip || !layers.contains(n.layer)) continue;
         for (size_t k = 0; k < n.components.size(); ++k) {
             const PlanComponent& pc = n.components[k];
-            if (!pc.enabled || pc.cls->isAbstract() || !isClass(*pc.cls, "Collider")) continue;
+            if (!pc.enabled || pc.cls->isAbstract() || !GroundClasses::is(*pc.cls, classes.collider)) continue;
             const Component* c = check.valuesOf(PlacedObject(&plan, int(i)), int(k));
             if (!c) continue;  // its own values are wrong, and already reported
             const auto& col = static_cast<const Collider&>(*c);

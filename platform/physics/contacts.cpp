@@ -7,6 +7,7 @@
 
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/segment_box.h"
 
 namespace ph {
 
@@ -72,6 +73,10 @@ public:
         const Entry& a = w_.entries_[size_t(slot_)];
         const Entry& b = w_.entries_[size_t(other->getUserIndex())];
         const float reach = touchDistance(a, b);
+        if (int touches = roundOnBox(a, b, reach); touches >= 0) {
+            if (touches) add(other->getUserIndex());
+            return true;
+        }
         btCollisionObjectWrapper wa(nullptr, a.co->getCollisionShape(), a.co, a.co->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
         btDispatcher& d = *w_.bt_->getDispatcher();
@@ -97,6 +102,25 @@ public:
     }
 
 private:
+    // A sphere or capsule against a box, exactly (the box's edges sharp, as its collider
+    // says): 1 when they come within `reach`, 0 when not, -1 for any other pair of
+    // shapes, which the narrow phase measures. Bullet's general closest-point test
+    // costs about a microsecond for the player's capsule on its floor; this, a few
+    // dozen nanoseconds.
+    static int roundOnBox(const Entry& a, const Entry& b, float reach) {
+        const bool aRound = a.dims.type != ShapeDims::Box, bRound = b.dims.type != ShapeDims::Box;
+        if (aRound == bRound) return -1;
+        const Entry& round = aRound ? a : b;
+        const Entry& box = aRound ? b : a;
+        const btTransform& at = round.co->getWorldTransform();
+        const btTransform& boxAt = box.co->getWorldTransform();
+        btVector3 end(0, 0, 0);
+        if (round.dims.type == ShapeDims::Capsule) end[round.dims.axis] = round.dims.halfLine;
+        const Vec3 p0 = fromBt(boxAt.invXform(at(-end))), p1 = fromBt(boxAt.invXform(at(end)));
+        const float within = round.dims.radius + reach;
+        return segmentBoxDistanceSquared(p0, p1, box.dims.half) <= within * within ? 1 : 0;
+    }
+
     // Keeps the smallest distance the narrow phase reports for a pair.
     struct Closest : btManifoldResult {
         Closest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}

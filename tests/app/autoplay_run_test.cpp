@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/json.h"
+#include "platform/store/store.h"
 #include "tests/support/instruction_texts.h"
 #include "tests/support/run_prankhouse.h"
 #include "tests/support/temp_dir.h"
@@ -107,31 +108,35 @@ void expectRunThroughNext(int from, int to) {
             level == 11 ? std::vector<std::string>{"Gas=0", "Gas=1"} : std::vector<std::string>{"Gas=0"};
         EXPECT_EQ(gas, gasWrites);
 
-        // The main door's key and door are level 0's; every level from there on (and
-        // every completion) leaves "maindoorunlock" at 2. Level 3's outro completes it
-        // without the look-at's completion, and writes none.
+        // The main door's key and door are level 0's; from there on every write leaves
+        // "maindoorunlock" at 2: each completion's, but level 3's, whose cut-scene ends
+        // the level itself.
         const std::vector<std::string> door = writesOf(p, "maindoorunlock");
-        if (level == 3) {
-            EXPECT_EQ(door, std::vector<std::string>{});
-        } else {
-            ASSERT_FALSE(door.empty());
-        }
-        if (level == 0) {
-            EXPECT_EQ(door.front(), "maindoorunlock=1");
-        }
-        for (size_t i = level == 0 ? 1 : 0; i < door.size(); ++i) EXPECT_EQ(door[i], "maindoorunlock=2");
+        std::vector<std::string> doorWrites;
+        if (level == 0) doorWrites = {"maindoorunlock=1", "maindoorunlock=2", "maindoorunlock=2"};
+        else if (level != 3) doorWrites = {"maindoorunlock=2"};
+        EXPECT_EQ(door, doorWrites);
 
         EXPECT_TRUE(p.completeSound);
         EXPECT_FALSE(p.failSound);
         EXPECT_GE(p.frozen, 0);
     }
+    // What the run leaves in the saved store: one "unlock" a Next, the last level's
+    // number, the main door open (every range here completes a level by the door's write).
+    std::vector<std::string> messages;
+    std::unique_ptr<ph::Store> saved = ph::openSqliteStore(dir.path() / ph::kStoreFileName, messages);
+    ASSERT_TRUE(saved) << testing::PrintToString(messages);
+    EXPECT_EQ(saved->getInt("unlock"), to - from);
+    EXPECT_EQ(saved->getInt("Level"), to);
+    EXPECT_EQ(saved->getInt("maindoorunlock"), 2);
+    EXPECT_EQ(saved->getInt("Gas"), to == 11 ? 1 : 0);
+
     const LevelPart& last = parts.back();
     // The last level's panel: Next is hidden and its key, tried all the same, writes
     // nothing (the run's own expects checked "All levels done" in Next's place).
     if (to == 14) {
         EXPECT_EQ(last.lastStore, last.frozen);
     }
-    EXPECT_EQ(last.stores.back(), "maindoorunlock=2");  // the completion, the run's last write
 }
 
 bool planExists(int level) {

@@ -86,20 +86,52 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
 }
 
 TEST(Autoplay, AnUnreachableTargetFailsWithTheDistanceLeft) {
-    // A plan's walk to the roof's ridge: no floor under it the player can stand on.
+    // A plan's walk to level 2's bedroom set, 1.3 km off and far below: no ground the
+    // player stands on comes near it.
     TempDir dir{"ph_autoplay"};
     const std::filesystem::path content = dir.path() / "content";
     std::filesystem::copy(PH_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     {
         std::ofstream plan(content / "autoplay" / "level0.json");
         plan << "[\n  {\"frames\": 60},\n  {\"click\": \"Canvas/InstructionPanel/Play\"},\n"
-                "  {\"walk_to\": \"path:House/Floors/RoofRidge\"}\n]\n";
+                "  {\"walk_to\": \"path:Level2Set/Floor\"}\n]\n";
     }
     Outcome o = runPrankhouse({"autoplay", "--level", "0", "--headless", "--content", content.string()}, dir.path());
     EXPECT_EQ(o.code, 3) << o.err;
-    EXPECT_NE(o.err.find("level0.json:4: walk_to path:House/Floors/RoofRidge: unreachable on foot"), std::string::npos)
+    EXPECT_NE(o.err.find("level0.json:4: walk_to path:Level2Set/Floor: unreachable on foot"), std::string::npos)
         << o.err;
     EXPECT_NE(o.err.find(" m"), std::string::npos) << o.err;
+}
+
+TEST(Autoplay, APlanThatRunsPastItsLevelsTimeLimitFails) {
+    // Level 7's limit is 80 s from Play. Waiting it out passed before; an until on the
+    // complete panel timed out saying nothing of the level.
+    struct Case {
+        const char* what;
+        const char* wait;        // the plan's step after Play
+        const char* stepFailed;  // the run's own failure; null: it had none
+    };
+    const Case cases[] = {
+        {"85 s of frames", R"({"frames": 5100})", nullptr},
+        {"an until on the complete panel", R"({"until": "path:Canvas/CompletePanel.active", "equals": true, "timeout": 90})",
+         "level7.json:4: until path:Canvas/CompletePanel.active: timed out"},
+    };
+    TempDir dir{"ph_autoplay"};
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::copy(PH_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(content / "autoplay" / "level7.json")
+            << "[\n  {\"frames\": 60},\n  {\"click\": \"Canvas/InstructionPanel/Play\"},\n  " << c.wait << "\n]\n";
+        Outcome o = runPrankhouse({"autoplay", "--level", "7", "--headless", "--content", content.string()}, dir.path());
+        EXPECT_EQ(o.code, 3) << o.err;
+        EXPECT_NE(o.err.find("level 7 failed: its time limit of 80 s ran out before the plan reached the complete panel"),
+                  std::string::npos)
+            << o.err;
+        if (c.stepFailed) {
+            EXPECT_NE(o.err.find(c.stepFailed), std::string::npos) << o.err;
+        }
+    }
 }
 
 }  // namespace

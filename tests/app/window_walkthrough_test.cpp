@@ -20,8 +20,9 @@ TEST(WindowWalkthrough, ANewPlayerClicksThroughTheMenuIntoABriefingAndBack) {
     PH_NEED_X_SERVER();
     TempDir dir{"ph_walkthrough"};
     const std::string trace = (dir.path() / "trace.jsonl").string();
-    Outcome o = runPrankhouse({"--memory-store", "--script", std::string(PH_TEST_DIR) + "/scripts/window/first_visit.json",
-                               "--trace", trace},
+    // On the fixed step, so a busy machine's long frames do not shorten the script's waits.
+    Outcome o = runPrankhouse({"--memory-store", "--fps", "60", "--script",
+                               std::string(PH_TEST_DIR) + "/scripts/window/first_visit.json", "--trace", trace},
                               dir.path(), XServer::get().environment());
     ASSERT_EQ(o.code, 0) << o.err;
 
@@ -55,11 +56,11 @@ TEST(WindowWalkthrough, ALinkWithNoOpenerSaysSoOnScreen) {
     const std::string shot = (dir.path() / "shot.png").string();
     std::vector<std::string> env = XServer::get().environment();
     env.push_back("PATH=" + dir.path().string());  // no xdg-open to be found
-    // On the fixed step: the notice's seconds are the frames', however slow a loaded
-    // machine draws them.
-    Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--script",
-                               std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--fps", "60", "--frames",
-                               "30", "--screenshot", shot},
+    // A fixed step, so the notice's 5 s are counted in frames and a slow machine's long
+    // frames do not take it down before the picture.
+    Outcome o = runPrankhouse({"--memory-store", "--store", "PP=1", "--fps", "60", "--script",
+                               std::string(PH_TEST_DIR) + "/scripts/window/rate_us.json", "--frames", "30",
+                               "--screenshot", shot},
                               dir.path(), env);
     ASSERT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("could not be opened: cannot start xdg-open"), std::string::npos) << o.err;

@@ -101,3 +101,25 @@ TEST(HouseLevels, TheFallbackCameraShowsWhereNoOtherCameraIsOn) {
         EXPECT_TRUE(objectAt(ended.world, "Canvas/CompletePanel").activeInHierarchy());
     }
 }
+
+// The hall's stair joins the floors on the navigation mesh: a walk from the hall (the
+// night levels' start) climbs it to the upper corridor, and one back comes down it.
+TEST(HouseLevels, AWalkFromTheHallClimbsTheStairToTheUpperCorridorAndBack) {
+    GameRun up({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"},
+                             {"walk_to": "path:House/Waypoints/UpperCorridor", "timeout": 40}])",
+                .store = {{"Level", 10}},
+                .scene = "GamePlay"});
+    ASSERT_TRUE(up.ok()) << up.why();
+    const Vec3 top = objectAt(up.world, "Player").position();
+    EXPECT_GT(top.y, 2.7f) << "over the upper floor's top";  // the player's pivot is 0.9 m up
+    EXPECT_GT(top.x, -22.0f);                                // between the corridor's walls
+    EXPECT_LT(top.x, -10.0f);
+    EXPECT_GT(top.z, 22.0f) << "past the stairwell";
+    GameRun down({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"},
+                               {"walk_to": "path:House/Waypoints/UpperCorridor", "timeout": 40},
+                               {"walk_to": "path:House/Waypoints/HallMiddle", "timeout": 40}])",
+                  .store = {{"Level", 10}},
+                  .scene = "GamePlay"});
+    ASSERT_TRUE(down.ok()) << down.why();
+    EXPECT_LT(objectAt(down.world, "Player").position().y, 1.0f) << "on the hall floor";
+}

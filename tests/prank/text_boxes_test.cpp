@@ -50,13 +50,11 @@ TEST(TextBoxes, EveryHintAndInstructionBoxReadsOnOneLine) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
         GameRun run({.script = R"([{"frames": 1}])", .store = {{"Level", 0}}, .scene = "GamePlay", .screen = screen});
         ASSERT_TRUE(run.ok()) << run.why();
-        CrosshairGUI* look = run.world.findWithTag("Player") ? run.world.findWithTag("Player")->getComponent<CrosshairGUI>()
-                                                            : nullptr;
-        ASSERT_NE(look, nullptr);
+        const CrosshairGUI& look = componentAt<CrosshairGUI>(run.world, "Player");
         std::vector<Object*> boxes;
         std::set<Object*> seen;
         for (const auto& [name, field] : kBoxFields)
-            if (Object* box = (look->*field).get(); box && seen.insert(box).second) boxes.push_back(box);
+            if (Object* box = (look.*field).get(); box && seen.insert(box).second) boxes.push_back(box);
         const Object& shelf = objectAt(run.world, "Canvas/Boxes");
         for (int i = 0; i < shelf.childCount(); ++i)
             if (seen.insert(shelf.child(i)).second) boxes.push_back(shelf.child(i));

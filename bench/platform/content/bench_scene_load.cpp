@@ -1,5 +1,6 @@
 // What loading a big scene file costs: parse, check, build and wake through Content
-// and World::loadSceneNow, and the unload that a switch to another scene does.
+// and World::loadSceneNow, and the unload that a switch to another scene does; and the
+// shipped "GamePlay" (every prank level under it) against the generated scene, by object.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loaded_world.h"
 #include "platform/content/content.h"
 #include "platform/content/json.h"
 #include "platform/core/world.h"
@@ -220,6 +222,91 @@ void BM_SceneLoad2000(benchmark::State& state) {
     state.counters["objects"] = double(g.objects);
 }
 BENCHMARK(BM_SceneLoad2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- the shipped level scene against the generated one ----------------------------------
+
+Content& shippedContent() {
+    static std::unique_ptr<Content> c = [] {
+        std::vector<std::string> errors;
+        return Content::open(PH_CONTENT_DIR, errors);
+    }();
+    return *c;
+}
+
+// "GamePlay" as Play on level 1 loads it: the house, the player, the canvas and every
+// level root (inactive but the chosen one's, built all the same), parsed, checked,
+// built and woken by loadSceneNow, against the generated scene's load in the same round.
+// Both worlds are made fresh each round, outside the timing; the objects built are
+// what World::objectCount counts, so the time per object compares like with like.
+void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
+    Content& shipped = shippedContent();
+    const int gamePlay = shipped.sceneIndex("GamePlay");
+    if (gamePlay < 0) return state.SkipWithError("no scene \"GamePlay\" in the build list");
+    const std::string gamePlayText = ph::bench::fileText(PH_CONTENT_DIR "/scenes/GamePlay.json");
+    const auto& g = scene2000();
+    double gameMs = 0, refMs = 0, parseMs = 0, checkMs = 0;
+    size_t gameObjects = 0, gameComponents = 0, levelRoots = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        auto refContent = makeContent(g);
+        auto ref = std::make_unique<World>();
+        ref->setLogToStderr(false);
+        ref->setSceneSource(refContent.get());
+        auto game = ph::bench::gameWorld(shipped, {{"Level", 1}});
+        std::vector<std::string> errors;
+
+        auto t0 = Clock::now();
+        const bool refOk = ref->loadSceneNow(0, errors);
+        const double refLoad = msSince(t0);
+        t0 = Clock::now();
+        const bool gameOk = game->loadSceneNow(gamePlay, errors);
+        const double gameLoad = msSince(t0);
+        if (!refOk || !gameOk) {
+            state.SkipWithError(("a scene did not load: " + firstError(errors)).c_str());
+            break;
+        }
+
+        // The split of the shipped load: its text parsed, then parsed and checked.
+        t0 = Clock::now();
+        JsonValue doc;
+        JsonError jerr;
+        parseJson(gamePlayText, doc, jerr);
+        const double parse = msSince(t0);
+        benchmark::DoNotOptimize(doc);
+        t0 = Clock::now();
+        shipped.check(gamePlay, errors);
+        const double check = msSince(t0);
+
+        gameObjects = game->objectCount();
+        gameComponents = 0;
+        game->forEachObject([&](Object& o) { gameComponents += size_t(o.componentCount()); });
+        levelRoots = 0;
+        for (const auto& root : game->activeScene()->roots())
+            if (root->name() == "Levels") levelRoots = size_t(root->childCount());
+        state.SetIterationTime(gameLoad / 1000.0);
+        gameMs += gameLoad;
+        refMs += refLoad;
+        parseMs += parse;
+        checkMs += check;
+        ++rounds;
+    }
+    if (rounds == 0) return;
+    const double n = double(rounds);
+    const double gamePerObject = gameMs * 1000 / n / double(gameObjects);
+    const double refPerObject = refMs * 1000 / n / double(g.objects);
+    state.counters["gameplay_ms"] = gameMs / n;
+    state.counters["gameplay_objects"] = double(gameObjects);
+    state.counters["gameplay_components"] = double(gameComponents);  // the generated scene: one an object
+    state.counters["level_roots"] = double(levelRoots);
+    state.counters["gameplay_us_per_object"] = gamePerObject;
+    state.counters["generated_ms"] = refMs / n;
+    state.counters["generated_us_per_object"] = refPerObject;
+    state.counters["ratio"] = gamePerObject / refPerObject;
+    state.counters["parse_ms"] = parseMs / n;
+    state.counters["check_ms"] = checkMs / n;  // parse included
+    state.counters["build_wake_ms"] = (gameMs - checkMs) / n;
+}
+BENCHMARK(BM_GamePlayLoadVsGenerated)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,28 +84,32 @@ TEST(NavMeshBuild, TooSteepIsNotGround) {
 }
 
 TEST(NavMeshBuild, StairsJoinTheFloors) {
-    // Fifteen steps of 0.4 m treads, laid out in round figures, up to a landing; the
-    // step height setting is 0.3 m.
+    // Fifteen steps, laid out in round figures, up to a landing; the step height
+    // setting is 0.3 m, the cells 0.2 m. A tread under two cells deep is not ground: a
+    // cell there has the step below and the step above for neighbours, two rises apart,
+    // which is more than the step height (a slope too steep to stand on).
     struct Case {
-        float rise;  // m
+        float rise, tread;  // m
         bool joined;
     };
-    for (Case c : {Case{0.2f, true}, Case{0.3f, true}, Case{0.4f, false}}) {
-        SCOPED_TRACE(c.rise);
+    for (Case c : {Case{0.2f, 0.4f, true}, Case{0.3f, 0.4f, true}, Case{0.4f, 0.4f, false}, Case{0.2f, 0.3f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.rise << " m rises, " << c.tread << " m treads");
         std::string steps;
         for (int k = 1; k <= 15; ++k) {
             const float top = c.rise * float(k);
-            steps += R"({ "name": "Step)" + std::to_string(k) + R"(", "position": [)" + std::to_string(-6 + 0.4 * k - 0.2) +
-                     ", " + std::to_string(top / 2) + R"(, 0], "components": [ { "type": "BoxCollider", "size": [0.4, )" +
+            steps += R"({ "name": "Step)" + std::to_string(k) + R"(", "position": [)" +
+                     std::to_string(-6 + c.tread * k - c.tread / 2) + ", " + std::to_string(top / 2) +
+                     R"(, 0], "components": [ { "type": "BoxCollider", "size": [)" + std::to_string(c.tread) + ", " +
                      std::to_string(top) + ", 2] } ] },";
         }
-        const float landing = c.rise * 15;
-        steps += R"({ "name": "Landing", "position": [5, )" + std::to_string(landing / 2) +
-                 R"(, 0], "components": [ { "type": "BoxCollider", "size": [10, )" + std::to_string(landing) + ", 10] } ] },";
+        const float landing = c.rise * 15, start = -6 + c.tread * 15;
+        steps += R"({ "name": "Landing", "position": [)" + std::to_string(start + 5) + ", " +
+                 std::to_string(landing / 2) + R"(, 0], "components": [ { "type": "BoxCollider", "size": [10, )" +
+                 std::to_string(landing) + ", 10] } ] },";
         NavWorld w;
         ASSERT_TRUE(w.load("Stair", floorScene(steps, "")));
         NavPath path;
-        EXPECT_EQ(w.nav().mesh()->findPath({-8, 0, 0}, {5, landing, 0}, path),
+        EXPECT_EQ(w.nav().mesh()->findPath({-8, 0, 0}, {start + 5, landing, 0}, path),
                   c.joined ? NavPathStatus::Complete : NavPathStatus::Partial);
     }
 }
