@@ -690,7 +690,7 @@ void SceneRenderer::drawShadowMap(std::span<const View> views) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    // Every caster is drawn, but only the dirty texels are cleared and written.
+    // Only the dirty texels are cleared and written, by the casters that reach them.
     glEnable(GL_SCISSOR_TEST);
     glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
     glDepthMask(GL_TRUE);
