@@ -10,10 +10,12 @@ PH_COMPONENT(HighlightEffect, PH_FIELD(colour), PH_FIELD(width));
 
 namespace {
 
-// Those enabled on active objects, of every world, in creation order: a handful.
+// Those enabled on active objects, of every world, in creation order: a handful. Never
+// destroyed: a world held in a static (a benchmark's stage) is torn down at exit after
+// a function's static made later would be, and its highlights still leave the list.
 std::vector<HighlightEffect*>& liveHighlights() {
-    static std::vector<HighlightEffect*> live;
-    return live;
+    static auto* live = new std::vector<HighlightEffect*>;
+    return *live;
 }
 
 }  // namespace

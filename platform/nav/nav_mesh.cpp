@@ -75,31 +75,38 @@ struct GroundClasses {
 // navigation service collects once the scene is built (active, enabled, solid, on a
 // layer of the mask, not on or under something that moves by itself). With several
 // NavMesh roots, only `root`'s own colliders and those of roots without a NavMesh
-// that overlap them, as the service builds each. False when there are none.
+// whose nearest mesh it is, as the service builds each (each mesh's own bounds on its
+// own layers; a mesh root with none stands for its position). False when there are none.
 bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Vec3& lo, Vec3& hi) {
     const ScenePlan& plan = check.plan();
     PlacedTransforms at{plan};
     const GroundClasses classes;
     struct Box {
-        int root;
+        int root, layer;
         Vec3 lo, hi;
     };
     std::vector<Box> boxes;  // one per collider that counts
     std::vector<int> rootOf(plan.nodes.size(), -1);
     std::vector<char> hasMesh(plan.nodes.size(), 0);
-    int meshRoots = 0;
+    std::vector<int> meshRoots;                 // in file order
+    std::vector<LayerMask> meshLayers;          // each one's own
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& n = plan.nodes[i];
         rootOf[i] = n.parent >= 0 ? rootOf[size_t(n.parent)] : int(i);
         if (n.parent >= 0) continue;
-        for (const PlanComponent& pc : n.components)
-            if (pc.enabled && GroundClasses::is(*pc.cls, classes.navMesh)) hasMesh[i] = 1;
-        meshRoots += hasMesh[i];
+        for (size_t k = 0; k < n.components.size() && !hasMesh[i]; ++k) {
+            const PlanComponent& pc = n.components[k];
+            if (!pc.enabled || !GroundClasses::is(*pc.cls, classes.navMesh)) continue;
+            hasMesh[i] = 1;
+            meshRoots.push_back(int(i));
+            const Component* c = check.valuesOf(PlacedObject(&plan, int(i)), int(k));
+            meshLayers.push_back(c ? static_cast<const NavMesh&>(*c).layers : layers);
+        }
     }
     bool fresh = false;  // the next point starts a collider's box, of root `current`
-    int current = -1;
+    int current = -1, layer = 0;
     auto add = [&](Vec3 p) {
-        if (fresh) boxes.push_back({current, p, p});
+        if (fresh) boxes.push_back({current, layer, p, p});
         fresh = false;
         Box& b = boxes.back();
         b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
@@ -111,7 +118,7 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Ve
         bool skip = !n.active || (n.parent >= 0 && skipped[size_t(n.parent)]);
         for (const PlanComponent& pc : n.components) skip = skip || classes.moves(*pc.cls);
         skipped[i] = skip;
-        if (skip || !layers.contains(n.layer)) continue;
+        if (skip) continue;
         for (size_t k = 0; k < n.components.size(); ++k) {
             const PlanComponent& pc = n.components[k];
             if (!pc.enabled || pc.cls->isAbstract() || !GroundClasses::is(*pc.cls, classes.collider)) continue;
@@ -122,6 +129,7 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Ve
             const Vec3 s = at.scale(int(i));
             fresh = true;
             current = rootOf[i];
+            layer = n.layer;
             if (const auto* box = dynamic_cast<const BoxCollider*>(&col)) {
                 for (int corner = 0; corner < 8; ++corner) {
                     const Vec3 h = box->size * 0.5f;
@@ -151,13 +159,35 @@ bool placedGroundBounds(ClassCheck& check, const LayerMask& layers, int root, Ve
         any = true;
     };
     for (const Box& b : boxes)
-        if (meshRoots <= 1 || b.root == root) take(b);
-    if (meshRoots <= 1 || !any) return any;
-    const Vec3 ownLo = lo, ownHi = hi;
-    for (const Box& b : boxes)
-        if (!hasMesh[size_t(b.root)] && b.hi.x >= ownLo.x && b.lo.x <= ownHi.x && b.hi.y >= ownLo.y &&
-            b.lo.y <= ownHi.y && b.hi.z >= ownLo.z && b.lo.z <= ownHi.z)
-            take(b);
+        if (layers.contains(b.layer) && (meshRoots.size() <= 1 || b.root == root)) take(b);
+    if (meshRoots.size() <= 1 || !any) return any;
+    // Each mesh's own bounds, then the colliders of the roots without one that lie nearest it.
+    std::vector<Box> own;
+    for (size_t m = 0; m < meshRoots.size(); ++m) {
+        const Vec3 at0 = at.point(meshRoots[m], {0, 0, 0});
+        Box o{meshRoots[m], 0, at0, at0};
+        bool first = true;
+        for (const Box& b : boxes) {
+            if (b.root != meshRoots[m] || !meshLayers[m].contains(b.layer)) continue;
+            if (first) o.lo = b.lo, o.hi = b.hi;
+            o.lo = {std::min(o.lo.x, b.lo.x), std::min(o.lo.y, b.lo.y), std::min(o.lo.z, b.lo.z)};
+            o.hi = {std::max(o.hi.x, b.hi.x), std::max(o.hi.y, b.hi.y), std::max(o.hi.z, b.hi.z)};
+            first = false;
+        }
+        own.push_back(o);
+    }
+    auto gap = [](const Box& a, const Box& b) {
+        const Vec3 d{std::max({a.lo.x - b.hi.x, 0.0f, b.lo.x - a.hi.x}), std::max({a.lo.y - b.hi.y, 0.0f, b.lo.y - a.hi.y}),
+                     std::max({a.lo.z - b.hi.z, 0.0f, b.lo.z - a.hi.z})};
+        return length(d);
+    };
+    for (const Box& b : boxes) {
+        if (hasMesh[size_t(b.root)] || !layers.contains(b.layer)) continue;
+        size_t best = 0;
+        for (size_t m = 1; m < own.size(); ++m)
+            if (gap(b, own[m]) < gap(b, own[best])) best = m;
+        if (own[best].root == root) take(b);
+    }
     return any;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
@@ -76,9 +78,28 @@ void boundsOf(const NavGeometry& g, size_t first, Vec3& lo, Vec3& hi) {
     }
 }
 
-// The box a collider must overlap to count, or none.
+// How far apart two boxes are, m; 0 when they touch or overlap.
+float gapBetween(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
+    const Vec3 d{std::max({alo.x - bhi.x, 0.0f, blo.x - ahi.x}), std::max({alo.y - bhi.y, 0.0f, blo.y - ahi.y}),
+                 std::max({alo.z - bhi.z, 0.0f, blo.z - ahi.z})};
+    return length(d);
+}
+
+// With several meshes, a collider of a root without a NavMesh goes to the one mesh whose
+// own colliders' bounds lie nearest it (the first of them on a tie): a lawn's props
+// beyond the house's own walls still belong to the house, a far set's to the set.
 struct Within {
-    Vec3 lo, hi;
+    const std::vector<std::pair<Vec3, Vec3>>* regions;  // each mesh's own bounds, in root order
+    size_t self;
+    bool takes(Vec3 lo, Vec3 hi) const {
+        size_t best = 0;
+        float bestGap = 0;
+        for (size_t i = 0; i < regions->size(); ++i) {
+            const float g = gapBetween(lo, hi, (*regions)[i].first, (*regions)[i].second);
+            if (i == 0 || g < bestGap) best = i, bestGap = g;
+        }
+        return best == self;
+    }
 };
 
 int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeometry& out, const Within* within) {
@@ -94,8 +115,7 @@ int collect(const Object& o, bool moverAbove, const NavMesh& settings, NavGeomet
             if (within) {
                 Vec3 lo, hi;
                 boundsOf(out, vertices, lo, hi);
-                if (hi.x < within->lo.x || lo.x > within->hi.x || hi.y < within->lo.y || lo.y > within->hi.y ||
-                    hi.z < within->lo.z || lo.z > within->hi.z) {
+                if (!within->takes(lo, hi)) {
                     out.vertices.resize(vertices);  // another mesh's ground
                     out.triangles.resize(triangles);
                     continue;
@@ -150,10 +170,46 @@ NavMesh* Navigation::meshSettingsOf(const Scene& scene) {
     return nullptr;
 }
 
-int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out) {
+namespace {
+
+// The bounds of `root`'s own colliders that count for its `settings`; its position when
+// it has none.
+std::pair<Vec3, Vec3> ownBounds(const Object& root, const NavMesh& settings) {
+    NavGeometry own;
+    collect(root, false, settings, own, nullptr);
+    std::pair<Vec3, Vec3> b{root.position(), root.position()};
+    if (!own.vertices.empty()) boundsOf(own, 0, b.first, b.second);
+    return b;
+}
+
+// What the mesh on `root` takes, given every mesh's own bounds (`self` is its own): with
+// one mesh, every collider of the scene; with several, its own root's and those of the
+// roots without a NavMesh nearest it.
+int collectFor(const Scene& scene, const Object& root, const NavMesh& settings,
+               const std::vector<std::pair<Vec3, Vec3>>& bounds, size_t self, NavGeometry& out) {
     int count = 0;
-    for (const auto& root : scene.roots()) count += collect(*root, false, settings, out, nullptr);
+    const Within within{&bounds, self};
+    for (const auto& other : scene.roots()) {
+        if (bounds.size() <= 1 || other.get() == &root) count += collect(*other, false, settings, out, nullptr);
+        else if (!other->destroyed() && !other->getComponent<NavMesh>())
+            count += collect(*other, false, settings, out, &within);
+    }
     return count;
+}
+
+}  // namespace
+
+int Navigation::collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out) {
+    std::vector<std::pair<Vec3, Vec3>> bounds;
+    size_t self = 0;
+    for (const auto& root : scene.roots()) {
+        if (root->destroyed()) continue;
+        const NavMesh* m = root->getComponent<NavMesh>();
+        if (!m || !m->enabled()) continue;
+        if (m == &settings) self = bounds.size();
+        bounds.push_back(ownBounds(*root, *m));
+    }
+    return collectFor(scene, settings.object(), settings, bounds, self, out);
 }
 
 void Navigation::build(size_t region) {
@@ -163,19 +219,12 @@ void Navigation::build(size_t region) {
     Object* root = r.root.get();
     const NavMesh* settings = root && !root->destroyed() ? root->getComponent<NavMesh>() : nullptr;
     if (!settings || !scene_) return;
+    // Each mesh's bounds as of the load decide which mesh a collider beside them feeds.
+    std::vector<std::pair<Vec3, Vec3>> bounds;
+    bounds.reserve(regions_.size());
+    for (const Region& each : regions_) bounds.emplace_back(each.lo, each.hi);
     NavGeometry geometry;
-    int colliders = 0;
-    if (regions_.size() == 1) {
-        colliders = collectGeometry(*scene_, *settings, geometry);  // the only mesh: all of the scene
-    } else {
-        // Its own root's colliders, and those of roots without a NavMesh within its bounds.
-        const Within within{r.lo, r.hi};
-        for (const auto& other : scene_->roots()) {
-            if (other.get() == root) colliders += collect(*other, false, *settings, geometry, nullptr);
-            else if (!other->destroyed() && !other->getComponent<NavMesh>())
-                colliders += collect(*other, false, *settings, geometry, &within);
-        }
-    }
+    const int colliders = collectFor(*scene_, *root, *settings, bounds, region, geometry);
     std::string error;
     std::unique_ptr<NavMeshData> built = NavMeshData::build(geometry, settings->settings(), error);
     const std::string where = "NavMesh on " + settings->object().path() + " in scene \"" + scene_->name() + "\": ";
@@ -236,10 +285,7 @@ void Navigation::sceneLoaded(World&, Scene& scene) {
         if (!m || !m->enabled()) continue;
         Region& r = regions_.emplace_back();
         r.root = root->ref();
-        NavGeometry own;
-        collect(*root, false, *m, own, nullptr);
-        boundsOf(own, 0, r.lo, r.hi);
-        if (own.vertices.empty()) r.lo = r.hi = root->position();
+        std::tie(r.lo, r.hi) = ownBounds(*root, *m);
         r.pending = true;
     }
     // An onDemand mesh waits for a walk or an agent standing on it; the rest build now.

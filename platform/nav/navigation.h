@@ -47,7 +47,9 @@ public:
 
     // The NavMesh on a root of `scene` (the first, in file order), or null.
     static NavMesh* meshSettingsOf(const Scene& scene);
-    // What a mesh of `scene` is built from: the box of every collider that counts.
+    // What the mesh of `settings` (a NavMesh on a root of `scene`) is built from, as of
+    // now: with one mesh in the scene, the box of every collider that counts; with
+    // several, its root's and those of the roots without a NavMesh nearest it.
     // Returns how many colliders went in.
     static int collectGeometry(const Scene& scene, const NavMesh& settings, NavGeometry& out);
 

@@ -37,6 +37,13 @@ TEST(Autoplay, EachPlanCompletesItsLevelFreshAndOnAReplay) {
          {"Levels/Level1/ToolBenchDrawer/HammerDrawer: Open", "Player/Camera/PlayerHammer: Smash"},
          {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
           "sounds/Pickup", "sounds/Smash", "sounds/Cry", "sounds/Complete"}},
+        {2, 858,      // the phone thrown, the cut-scene 1.3 s on, the completion 13 s after
+         {"Levels/Level2/teacherWalkingInCoridor: Walking", "Levels/Level2/SceneLevel5/Teacher: Walking",
+          "Levels/Level2/SceneLevel5/Teacher: Cry"},
+         {"Level=2", "Gas=0", "maindoorunlock=2"},
+         {"Levels/Level2/Nightstand/DrawerSlot/PhoneDrawer: Open", "Player/Camera/MobilePlayer: Throw"},
+         {"sounds/Click", "sounds/Click", "sounds/Pickup", "sounds/Click", "sounds/Pickup", "sounds/Click",
+          "sounds/Pickup", "sounds/Pickup", "sounds/Complete"}},
         {3, 289,      // from her "Sit": the stage switch 1.5 s on, the snap 1.3 s after, the completion 2 s later
          {"Levels/Level3/Scene1/Teacher: Walking", "Levels/Level3/Scene1/Teacher: Picking Up",
           "Levels/Level3/Scene2/Teacher: Walking", "Levels/Level3/Scene2/Teacher: Idle",

@@ -10,6 +10,8 @@
 
 #include "platform/core/collider.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav_build.h"
+#include "platform/nav/navigation.h"
 #include "tests/support/game_run.h"
 #include "tests/support/world_lookup.h"
 
@@ -36,7 +38,7 @@ std::string plan(int level) {
 }  // namespace
 
 TEST(HouseLevels, OneActiveObjectPerTagAfterPlayAndAtThePlansEnd) {
-    for (int level : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameRun afterPlay({.script = R"([{"frames": 60}, {"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}])",
                            .store = {{"Level", level}},
@@ -100,6 +102,35 @@ TEST(HouseLevels, TheFallbackCameraShowsWhereNoOtherCameraIsOn) {
         ASSERT_TRUE(ended.ok()) << ended.why();
         EXPECT_TRUE(objectAt(ended.world, "Canvas/CompletePanel").activeInHierarchy());
     }
+}
+
+// Level 2 plays on a set 1.3 km below the house: its player, put there at the load, stands
+// on the set's floor (top y -691.2) within a second, in the briefing already, over ground
+// the set's own navigation mesh walks, not the house's.
+TEST(HouseLevels, LevelTwosPlayerStandsOnItsSetWithinASecondOfTheLoad) {
+    GameRun run({.script = R"([{"watch": "path:Player.position"}, {"frames": 90}])",
+                 .store = {{"Level", 2}},
+                 .scene = "GamePlay"});
+    ASSERT_TRUE(run.ok()) << run.why();
+    const std::vector<JsonValue> moves = run.events("watch");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_LE(moves.back().find("frame")->asNumber(), 60);  // still from then on
+    const auto& at = moves.back().find("value")->items();
+    EXPECT_NEAR(at[0].asNumber(), -1254.04, 0.01);
+    EXPECT_NEAR(at[1].asNumber(), -691.2 + 0.9, 0.02);  // the body's centre, 0.9 m over its feet
+    EXPECT_NEAR(at[2].asNumber(), 82.2, 0.01);
+    EXPECT_TRUE(objectAt(run.world, "Canvas/InstructionPanel").activeInHierarchy());
+
+    auto* nav = run.world.service<Navigation>();
+    ASSERT_NE(nav, nullptr);
+    const Vec3 feet{-1254.04f, -691.2f, 82.2f};
+    const NavMeshData* set = nav->useMesh(feet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(set, nav->useMesh(Vec3{-16, -0.5f, 20}));
+    Vec3 ground;
+    ASSERT_TRUE(set->nearestPoint(feet, 0.5f, ground));
+    EXPECT_LT(distance(Vec3{ground.x, 0, ground.z}, Vec3{feet.x, 0, feet.z}), 0.05f);
+    EXPECT_NEAR(ground.y, feet.y, 0.25f);
 }
 
 // The hall's stair joins the floors on the navigation mesh: a walk from the hall (the

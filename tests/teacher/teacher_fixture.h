@@ -33,6 +33,28 @@ inline const char* kStandInGround = R"(
     ]},
 )";
 
+// Where the object whose text starts at `at` ends: its closing brace (the scene's
+// strings hold no braces).
+inline size_t objectEnd(const std::string& text, size_t at) {
+    size_t end = at;
+    for (int depth = 0; end < text.size(); ++end) {
+        if (text[end] == '{') ++depth;
+        if (text[end] == '}' && --depth == 0) break;
+    }
+    return end;
+}
+
+// Takes the object whose text starts with `head` out of the scene's text, with the comma
+// after it.
+inline void eraseObject(std::string& text, const std::string& head) {
+    const size_t at = text.find(head);
+    EXPECT_NE(at, std::string::npos) << head;
+    if (at == std::string::npos) return;
+    size_t end = objectEnd(text, at);
+    if (end + 1 < text.size() && text[end + 1] == ',') ++end;
+    text.erase(at, end + 1 - at);
+}
+
 // The "GamePlay" scene with `roots` (level number → the level root object, written
 // whole) in place of the shipped level roots, and the stand-in ground in place of the
 // house; opened once per name.
@@ -42,19 +64,16 @@ inline Content& levelFrame(const std::string& name, const std::map<int, std::str
     EXPECT_TRUE(begin != std::string::npos && end != std::string::npos) << "the house markers";
     if (begin != std::string::npos && end != std::string::npos)
         text.replace(begin, text.find('\n', end) - begin, kStandInGround);
+    // Level 2's set keeps a navigation mesh of its own beside the house's; without the
+    // house's it would be the scene's only one, taking in every collider of the scene.
+    eraseObject(text, R"({"name": "Level2SetNav")");
     for (auto& [level, root] : roots) {
-        // The level root under "Levels", whatever the shipped level holds: up to its
-        // closing brace (the scene's strings hold no braces).
+        // The level root under "Levels", whatever the shipped level holds.
         const std::string head = R"({"name": "Level)" + std::to_string(level) + R"(", "active": false)";
         const size_t at = text.find(head, text.find(R"("name": "Levels")"));
         EXPECT_NE(at, std::string::npos) << head;
         if (at == std::string::npos) continue;
-        size_t end = at;
-        for (int depth = 0; end < text.size(); ++end) {
-            if (text[end] == '{') ++depth;
-            if (text[end] == '}' && --depth == 0) break;
-        }
-        text.replace(at, end + 1 - at, root);
+        text.replace(at, objectEnd(text, at) + 1 - at, root);
     }
     // The look-at's fields, a line per level marked "// level N": without the house's
     // doors no level of the look-at is complete, and these tests do not use it.

@@ -114,6 +114,28 @@ std::string firstError(const std::vector<std::string>& errors) {
     return errors.empty() ? std::string("no error reported") : errors.front();
 }
 
+// A load's first parts timed apart: the scene's text parsed alone, then the scene
+// parsed and checked as a load does it.
+struct Split {
+    double parseMs = 0;
+    double checkMs = 0;  // parse included
+};
+
+Split splitOf(const std::string& text, Content& content, int index) {
+    Split split;
+    auto t0 = Clock::now();
+    JsonValue doc;
+    JsonError error;
+    parseJson(text, doc, error);
+    split.parseMs = msSince(t0);
+    benchmark::DoNotOptimize(doc);
+    std::vector<std::string> errors;
+    t0 = Clock::now();
+    content.check(index, errors);
+    split.checkMs = msSince(t0);
+    return split;
+}
+
 // --- the benchmarks ----------------------------------------------------------------------
 
 // The JSON parse alone: the part of a load that reads text.
@@ -193,22 +215,14 @@ void BM_SceneLoad2000(benchmark::State& state) {
         }
 
         // The parse and the check of the same text, timed apart for the split.
-        t0 = Clock::now();
-        JsonValue doc;
-        JsonError jerr;
-        parseJson(g.text, doc, jerr);
-        double parse = msSince(t0);
-        benchmark::DoNotOptimize(doc);
         auto fresh = makeContent(g);
-        t0 = Clock::now();
-        fresh->check(0, errors);
-        double check = msSince(t0);
+        const Split split = splitOf(g.text, *fresh, 0);
 
         state.SetIterationTime(load / 1000.0);
         loadMs += load;
         unloadMs += unload;
-        parseMs += parse;
-        checkMs += check;
+        parseMs += split.parseMs;
+        checkMs += split.checkMs;
         ++rounds;
     }
     if (rounds == 0) return;
@@ -266,16 +280,7 @@ void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
             break;
         }
 
-        // The split of the shipped load: its text parsed, then parsed and checked.
-        t0 = Clock::now();
-        JsonValue doc;
-        JsonError jerr;
-        parseJson(gamePlayText, doc, jerr);
-        const double parse = msSince(t0);
-        benchmark::DoNotOptimize(doc);
-        t0 = Clock::now();
-        shipped.check(gamePlay, errors);
-        const double check = msSince(t0);
+        const Split split = splitOf(gamePlayText, shipped, gamePlay);
 
         gameObjects = game->objectCount();
         gameComponents = 0;
@@ -286,8 +291,8 @@ void BM_GamePlayLoadVsGenerated(benchmark::State& state) {
         state.SetIterationTime(gameLoad / 1000.0);
         gameMs += gameLoad;
         refMs += refLoad;
-        parseMs += parse;
-        checkMs += check;
+        parseMs += split.parseMs;
+        checkMs += split.checkMs;
         ++rounds;
     }
     if (rounds == 0) return;

@@ -13,7 +13,9 @@ namespace {
 const Vec3 kHouse{0, 0, 0}, kSet{1300, -690, 0};  // m: the middle of each floor's top
 
 // Two 20 × 20 m floors, each under its own onDemand NavMesh root; a crate root of its
-// own (no NavMesh) stands on the set's floor, so only the set's mesh takes it in.
+// own (no NavMesh) stands on the set's floor, so only the set's mesh takes it in, and a
+// shed root beside the house's floor, outside its bounds but nearest it, goes to the
+// house's mesh (a lawn's props round a house whose root holds only its walls).
 std::string farScene(const std::string& more) {
     return R"({ "objects": [
   { "name": "House", "components": [ { "type": "NavMesh", "onDemand": true } ], "children": [
@@ -23,6 +25,7 @@ std::string farScene(const std::string& more) {
       { "name": "SetFloor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
       { "name": "Gong", "position": [6, 1.2, 0] } ] },
   { "name": "Crate", "position": [1300, -689.5, 6], "components": [ { "type": "BoxCollider", "size": [4, 1, 4] } ] },
+  { "name": "Shed", "position": [14, 0.5, 0], "components": [ { "type": "BoxCollider", "size": [4, 1, 4] } ] },
   )" + more + R"(
 ] })";
 }
@@ -49,10 +52,10 @@ TEST(NavFarMeshes, EachWalkBuildsAndUsesOnlyTheMeshUnderItsFeet) {
         Vec3 start;          // the player's feet
         const char* target;
         Vec3 walked, other;  // the floor it walks on, the one left unbuilt
-        int islands;         // of the mesh it walked on: the crate's top is one of the set's
+        int islands;         // of the mesh it walked on: the crate's top is one of the set's, the shed's of the house's
     };
     const Case cases[] = {
-        {"in the house", {-6, 0, 0}, "Bell", kHouse, kSet, 1},
+        {"in the house", {-6, 0, 0}, "Bell", kHouse, kSet, 2},
         {"on the set", kSet + Vec3{-6, 0, 0}, "Gong", kSet, kHouse, 2},
     };
     for (const Case& c : cases) {

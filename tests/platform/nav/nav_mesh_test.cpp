@@ -329,6 +329,24 @@ TEST(NavContentChecks, OutOfBoundsValuesAndGridsAreRefused) {
     EXPECT_EQ(content.checkAll(), std::vector<std::string>{});
 }
 
+// With two meshes each is sized on its own, taking the colliders of the roots without a
+// mesh that lie nearest it: a field stretching from the house's floor, outside that
+// floor's bounds, makes the house's grid too big and leaves the far set's alone.
+TEST(NavContentChecks, EachOfTwoMeshesIsSizedWithTheCollidersNearestIt) {
+    Content content;
+    content.addScene("Yard", R"({ "objects": [
+  { "name": "House", "components": [ { "type": "NavMesh" } ], "children": [
+      { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [10, 1, 10] } ] } ] },
+  { "name": "Set", "components": [ { "type": "NavMesh" } ], "children": [
+      { "name": "Floor", "position": [1300, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [10, 1, 10] } ] } ] },
+  { "name": "Field", "position": [-505, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [990, 1, 10] } ] }
+] })", "content/scenes/Yard.json");
+    EXPECT_EQ(content.checkAll(),
+              std::vector<std::string>{
+                  "content/scenes/Yard.json:2: House: NavMesh.cellSize: the ground from (-1000, -1, -5) to (5, 0, 5) m "
+                  "makes a grid of 5027 x 52 cells of 0.2 m, more than 4096 x 4096; raise cellSize or split the ground"});
+}
+
 }  // namespace
 
 namespace {
