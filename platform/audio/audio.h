@@ -110,9 +110,9 @@ private:
         std::unique_ptr<PcmClip> clip;  // null when it did not decode
     };
     void syncGains();
-    bool adoptDevice();
+    bool adoptDevice();  // the opened device's result: the log line, and the device in use
     void preloadTree(Object& o);  // decodes the clips its components name, and its children's
-    const std::vector<const FieldInfo*>& clipFields(const ClassInfo& cls);  // the opened device's result: the log line, and the device in use
+    const std::vector<const FieldInfo*>& clipFields(const ClassInfo& cls);
 
     // A device being opened by `opener`: its result, written by that thread before
     // `opened` is set.

@@ -96,7 +96,7 @@ bool decodeWav(std::string_view bytes, PcmClip& out, std::string& error) {
     out.rate = int(rate);
     out.channels = channels;
     out.samples.resize(frames * size_t(channels));
-    // One loop per encoding, each a plain conversion the compiler can vectorise: a
+    // One loop per encoding, the encoding tested once rather than for every sample: a
     // scene's sounds decode as it loads.
     const unsigned char* p = data;
     float* s = out.samples.data();

@@ -23,7 +23,8 @@ namespace {
 // and every node under one parent share it.
 class PlacedTransforms {
 public:
-    explicit PlacedTransforms(const ScenePlan& plan) : plan_(plan), world_(plan.nodes.size()), known_(plan.nodes.size(), 0) {}
+    explicit PlacedTransforms(const ScenePlan& plan)
+        : plan_(plan), world_(plan.nodes.size()), known_(plan.nodes.size(), 0) {}
     Vec3 point(int node, Vec3 p) { return of(node).apply(p); }
     Vec3 scale(int node) const {
         Vec3 s{1, 1, 1};

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the scene for each camera view: the sky box, then every mesh of the RenderList
-// and every part of each teacher figure (core/figure.h) lit by the lights, in instanced batches (one draw per shape, texture and kind), opaque
-// ones first, then those whose colour is see-through. Allocation-free per frame once
-// its lists have grown to the scene.
+// and every part of each teacher figure (core/figure.h) lit by the lights, in instanced
+// batches (one draw per shape, texture and kind), opaque ones first, then those whose
+// colour is see-through. The brightest directional light casts shadows through one
+// shadow map round the largest view's eye; lamps (point lights) cast none.
+// Allocation-free per frame once its lists have grown to the scene.
 #include <array>
 #include <cstdint>
 #include <memory>

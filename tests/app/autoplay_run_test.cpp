@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,22 +140,12 @@ void expectRunThroughNext(int from, int to) {
     }
 }
 
-bool planExists(int level) {
-    return fs::exists(fs::path(PH_CONTENT_DIR) / "autoplay" / ("level" + std::to_string(level) + ".json"));
-}
+TEST(AutoplayRun, TheWholeGameFromLevelZeroToFourteen) { expectRunThroughNext(0, 14); }
 
-TEST(AutoplayRun, LevelsThroughNextFromAFreshStore) {
-    // The ranges whose plans are all present: the whole game is the test below.
-    const std::pair<int, int> ranges[] = {{0, 1}, {3, 14}};
-    for (auto [from, to] : ranges) expectRunThroughNext(from, to);
-}
-
-TEST(AutoplayRun, TheWholeGameFromLevelZeroToFourteen) {
-    for (int level = 0; level < 15; ++level)
-        if (!planExists(level))
-            GTEST_SKIP() << "content/autoplay/level" << level << ".json is not there yet: the ranges with every "
-                         << "plan run in AutoplayRun.LevelsThroughNextFromAFreshStore";
-    expectRunThroughNext(0, 14);
+TEST(AutoplayRun, ARunFromALaterLevelCountsOnlyItsOwnNexts) {
+    // Begun at level 12 on a fresh store: "unlock" rises from 0 with this run's Nexts,
+    // and the run ends on the last level's panel as the whole game's does.
+    expectRunThroughNext(12, 14);
 }
 
 TEST(AutoplayRun, AFailureNamesThePlanAndLineItCameFrom) {

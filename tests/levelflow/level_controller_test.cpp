@@ -258,7 +258,8 @@ TEST(LevelController, TheMenuAfterANightLevelHasItsOwnSky) {
 }
 
 // Each level's start point, or the scene's position for the levels that have none;
-// day below 10, night with falling hail from 10.
+// day below 10, night with falling hail from 10, the lamps lit and the sun down to a
+// moon's light.
 TEST(LevelController, StartPointAndDayOrNightByLevel) {
     for (int level : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40}) {
         Vec3 p = scenePlayerPosition();
@@ -274,6 +275,9 @@ TEST(LevelController, StartPointAndDayOrNightByLevel) {
                                            expect("RunTimeChanges.Track1.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
                                            expect("RunTimeChanges.Track2.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
                                            expect("RunTimeChanges.Track3.texture", night ? R"("textures/TrackNight")" : R"("textures/TrackDay")") +
+                                           expect("path:House/Lamps.active", b(night)) +
+                                           R"({"expect": "Light@Sun.intensity", "within": 0.001, "equals": )" +
+                                           (night ? "0.3" : "0.9") + "}," +
                                            // the hail falls at night only
                                            (night ? R"({"until": "Particles@Environment/Hail.live", "timeout": 2},)"
                                                   : R"({"frames": 30},)" + expect("Particles@Environment/Hail.live", "0")));

@@ -9,7 +9,8 @@
 // level 12's explosion in its cut-scene's camera, each against the batch of its meshes.
 // Every lit scene is drawn with the sun's shadows, as the game draws it, and once more
 // without them (`--no-shadows`), in the same run.
-// Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300).
+// Median and 95th percentile ms per frame over PH_BENCH_FRAMES frames (default 300) of
+// each, taken in turns of 20 frames.
 // Launch: the game (`prankhouse --frames 1`, the menu) against a bare window (this
 // program again with --bare-window: the same SDL window and GL context, one swap), each
 // started as a process and timed from its start until it has drawn its first frame and
@@ -197,15 +198,28 @@ void againstTheBatch(benchmark::State& state, World& world, const std::string& s
         s.renderer.drawFrame(world, screen, 1.0f / 60);
     };
     for (auto _ : state) {
-        const int64_t before = s.renderer.scene().shadowMapDraws(), texels = s.renderer.scene().shadowTexelsDrawn();
-        lit = percentiles(timeFrames(s, n, litFrame));
-        shadowDraws = s.renderer.scene().shadowMapDraws() - before;
-        shadowTexels = s.renderer.scene().shadowTexelsDrawn() - texels;
-        drawCalls = s.renderer.lastDrawCalls();  // of a lit frame, before the batch's run
-        batch = percentiles(timeFrames(s, n, [&] { s.renderer.scene().drawUnlitBoxes(models, {0.8f, 0.7f, 0.6f, 1}, views[0]); }));
-        setShadows(world, false);
-        unshaded = percentiles(timeFrames(s, n, litFrame));
-        setShadows(world, true);
+        // In rounds of kRound frames of each, one after the other, so that a host whose
+        // load comes and goes weighs on all three alike.
+        constexpr int kRound = 20;
+        std::vector<double> litMs, batchMs, unshadedMs;
+        for (int done = 0; done < n; done += kRound) {
+            const int k = std::min(kRound, n - done);
+            const int64_t before = s.renderer.scene().shadowMapDraws(), texels = s.renderer.scene().shadowTexelsDrawn();
+            for (double ms : timeFrames(s, k, litFrame)) litMs.push_back(ms);
+            shadowDraws += s.renderer.scene().shadowMapDraws() - before;
+            shadowTexels += s.renderer.scene().shadowTexelsDrawn() - texels;
+            drawCalls = s.renderer.lastDrawCalls();  // of a lit frame, before the batch's run
+            for (double ms : timeFrames(s, k, [&] {
+                     s.renderer.scene().drawUnlitBoxes(models, {0.8f, 0.7f, 0.6f, 1}, views[0]);
+                 }))
+                batchMs.push_back(ms);
+            setShadows(world, false);
+            for (double ms : timeFrames(s, k, litFrame)) unshadedMs.push_back(ms);
+            setShadows(world, true);
+        }
+        lit = percentiles(litMs);
+        batch = percentiles(batchMs);
+        unshaded = percentiles(unshadedMs);
     }
     state.counters["boxes"] = double(models.size());
     state.counters["objects"] = double(world.objectCount());

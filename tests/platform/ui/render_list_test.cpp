@@ -114,7 +114,9 @@ TEST(MeshCheck, ShapesAndSizesAreContentErrorsWithFileLineAndObject) {
   { "name": "Pill", "components": [ { "type": "Mesh", "shape": "Capsule", "radius": 0.5,
       "height": 0.6 } ] },
   { "name": "Pipe", "components": [ { "type": "Mesh", "shape": "Cylinder", "height": -1, "tiling": [0, 1] } ] },
-  { "name": "Sun", "components": [ { "type": "Light", "intensity": -1 } ] } ] })", "Room.json");
+  { "name": "Sun", "components": [ { "type": "Light", "intensity": -1 } ] },
+  { "name": "Lamp", "components": [ { "type": "Light", "kind": "Point", "range": 0 } ] },
+  { "name": "Moon", "components": [ { "type": "Light", "kind": "Moon" } ] } ] })", "Room.json");
     std::vector<std::string> errors;
     EXPECT_FALSE(content.check(0, errors));
     EXPECT_EQ(errors, (std::vector<std::string>{
@@ -125,6 +127,8 @@ TEST(MeshCheck, ShapesAndSizesAreContentErrorsWithFileLineAndObject) {
         "Room.json:8: Pipe: Mesh.height: must be above 0 m, got -1",
         "Room.json:8: Pipe: Mesh.tiling: both must be above 0, got [0, 1]",
         "Room.json:9: Sun: Light.intensity: must be 0 or more, got -1",
+        "Room.json:10: Lamp: Light.range: a point light's must be above 0 m, got 0",
+        "Room.json:11: Moon: Light.kind: LightType has no value \"Moon\" (values: Directional Point)",
     })) << ::testing::PrintToString(errors);
 }
 
