@@ -432,7 +432,7 @@ private:
             if (!skip()) return false;
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':' after key \"" + key + "\"");
             ++pos_;
-            if (members.empty()) members.reserve(8);
+            if (members.empty()) members.reserve(4);
             // The value is read into its slot; the key is checked against the ones before
             // it afterwards, so a fault inside the value is still the one reported first.
             const size_t before = members.size();
