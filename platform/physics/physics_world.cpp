@@ -564,8 +564,15 @@ void PhysicsWorld::pushMoves() {
             if (e.collider && &e.collider->object() == &o) push(at->second);
         }
     };
+    // Colliders take part only on active objects: an inactive subtree (the hand models
+    // the player is not holding) holds none.
+    auto visitActive = [&](auto& self, Object& o) -> void {
+        if (o.destroyed() || !o.activeInHierarchy()) return;
+        pushColliders(o);
+        for (int i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
     world_.drainMoved(moveChannel_, [&](Object& moved) {
-        detail::visitTree(moved, pushColliders);
+        visitActive(visitActive, moved);
         if (writingBack_) return;
         // A body's object placed by code: the body goes there, keeping its velocity.
         for (Body& b : bodies_)
