@@ -10,6 +10,15 @@ namespace ph {
 bool readFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    // A regular file is read straight into the string at its size (a sound is hundreds
+    // of kB, read at every load); anything else goes through a stream, which needs no size.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && std::filesystem::is_regular_file(path, ec)) {
+        out.resize(size_t(size));
+        in.read(out.data(), std::streamsize(size));
+        out.resize(size_t(in.gcount()));  // a file cut short while read keeps what was there
+        return !in.bad();
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();

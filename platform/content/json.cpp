@@ -144,9 +144,13 @@ void dumpTo(const JsonValue& v, std::string& out) {
     }
 }
 
-class Parser {
+}  // namespace
+
+// Reads each value in place: into the member or item slot it ends up in, so a value
+// is never built aside and moved (a load reads thousands of them).
+class JsonParser {
 public:
-    Parser(std::string_view t, JsonError& e) : text_(t), err_(e) {}
+    JsonParser(std::string_view t, JsonError& e) : text_(t), err_(e) {}
 
     bool document(JsonValue& out) {
         if (!value(out, 0)) return false;
@@ -206,16 +210,16 @@ private:
         int line = line_;
         char c = text_[pos_];
         bool ok;
+        // `out` is a fresh value: only its kind and payload are set here.
         if (c == '{') ok = object(out, depth);
         else if (c == '[') ok = array(out, depth);
         else if (c == '"') {
-            std::string s;
-            ok = string(s);
-            out = JsonValue::string(std::move(s));
+            out.type_ = JsonValue::Type::String;
+            ok = string(out.str_);
         } else if (c == '-' || (c >= '0' && c <= '9')) ok = number(out);
-        else if (word("true")) { out = JsonValue::boolean(true); ok = true; }
-        else if (word("false")) { out = JsonValue::boolean(false); ok = true; }
-        else if (word("null")) { out = JsonValue::null(); ok = true; }
+        else if (word("true")) { out.type_ = JsonValue::Type::Bool; out.bool_ = true; ok = true; }
+        else if (word("false")) { out.type_ = JsonValue::Type::Bool; out.bool_ = false; ok = true; }
+        else if (word("null")) { out.type_ = JsonValue::Type::Null; ok = true; }
         else return fail(std::string("unexpected character '") + c + "', expected a value");
         out.line = line;
         return ok;
@@ -273,11 +277,15 @@ private:
             return fail("malformed number '" + written() + "'");
         double d = 0;
         auto r = std::from_chars(text_.data() + start, text_.data() + pos_, d);
-        std::string text(text_.substr(start, pos_ - start));
-        if (r.ec == std::errc::result_out_of_range && r.ptr == text_.data() + pos_)
-            return fail("number '" + text + "' is out of range (a double)");
-        if (r.ec != std::errc() || r.ptr != text_.data() + pos_) return fail("malformed number '" + text + "'");
-        out = JsonValue::number(d, frac ? JsonValue::Precision::Double : JsonValue::Precision::Int);
+        if (r.ec != std::errc() || r.ptr != text_.data() + pos_) {
+            std::string text(text_.substr(start, pos_ - start));
+            if (r.ec == std::errc::result_out_of_range && r.ptr == text_.data() + pos_)
+                return fail("number '" + text + "' is out of range (a double)");
+            return fail("malformed number '" + text + "'");
+        }
+        out.type_ = JsonValue::Type::Number;
+        out.num_ = d;
+        out.precision_ = frac ? JsonValue::Precision::Double : JsonValue::Precision::Int;
         return true;
     }
 
@@ -309,6 +317,11 @@ private:
     bool string(std::string& s) {
         ++pos_;  // opening quote
         while (true) {
+            // The plain run up to the next quote, escape or line break, in one piece.
+            size_t run = pos_;
+            while (run < text_.size() && text_[run] != '"' && text_[run] != '\\' && text_[run] != '\n') ++run;
+            s.append(text_.data() + pos_, run - pos_);
+            pos_ = run;
             if (pos_ >= text_.size()) return fail("unterminated string");
             char c = text_[pos_++];
             if (c == '"') return true;
@@ -351,14 +364,14 @@ private:
 
     bool array(JsonValue& out, int depth) {
         ++pos_;
-        out = JsonValue::array();
+        out.type_ = JsonValue::Type::Array;
+        auto& items = out.items_;
         while (true) {
             if (!skip()) return false;
             if (pos_ >= text_.size()) return fail("unterminated array");
             if (text_[pos_] == ']') { ++pos_; return true; }
-            JsonValue item;
-            if (!value(item, depth + 1)) return false;
-            out.push(std::move(item));
+            if (items.empty()) items.reserve(4);  // most arrays are vectors and colours
+            if (!value(items.emplace_back(), depth + 1)) return false;
             if (!skip()) return false;
             if (pos_ < text_.size() && text_[pos_] == ',') { ++pos_; continue; }
             if (pos_ < text_.size() && text_[pos_] == ']') { ++pos_; return true; }
@@ -368,7 +381,8 @@ private:
 
     bool object(JsonValue& out, int depth) {
         ++pos_;
-        out = JsonValue::object();
+        out.type_ = JsonValue::Type::Object;
+        auto& members = out.members_;
         // Duplicate keys: looked for in the members while there are few, then in a set,
         // so an object of many keys is not read in quadratic time.
         constexpr size_t kLinearKeys = 16;
@@ -384,21 +398,25 @@ private:
             if (!skip()) return false;
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':' after key \"" + key + "\"");
             ++pos_;
-            JsonValue v;
-            if (!value(v, depth + 1)) return false;
-            bool duplicate;
-            if (out.size() < kLinearKeys) {
-                duplicate = out.find(key) != nullptr;
+            if (members.empty()) members.reserve(8);
+            // The value is read into its slot; the key is checked against the ones before
+            // it afterwards, so a fault inside the value is still the one reported first.
+            const size_t before = members.size();
+            auto& slot = members.emplace_back(std::move(key), JsonValue());
+            if (!value(slot.second, depth + 1)) return false;
+            const std::string& added = slot.first;
+            bool duplicate = false;
+            if (before < kLinearKeys) {
+                for (size_t i = 0; i < before && !duplicate; ++i) duplicate = members[i].first == added;
             } else {
                 if (keys.empty())
-                    for (auto& [k, m] : out.members()) keys.insert(k);
-                duplicate = !keys.insert(key).second;
+                    for (size_t i = 0; i < before; ++i) keys.insert(members[i].first);
+                duplicate = !keys.insert(added).second;
             }
             if (duplicate) {
                 line_ = keyLine;
-                return fail("duplicate key \"" + key + "\"");
+                return fail("duplicate key \"" + added + "\"");
             }
-            out.append(std::move(key), std::move(v));
             if (!skip()) return false;
             if (pos_ < text_.size() && text_[pos_] == ',') { ++pos_; continue; }
             if (pos_ < text_.size() && text_[pos_] == '}') { ++pos_; return true; }
@@ -406,7 +424,6 @@ private:
         }
     }
 };
-}  // namespace
 
 std::string JsonValue::dump() const {
     std::string out;
@@ -416,7 +433,8 @@ std::string JsonValue::dump() const {
 
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {
     error = {};
-    Parser p(text, error);
+    out = JsonValue();  // the parser fills a fresh value
+    JsonParser p(text, error);
     return p.document(out);
 }
 

@@ -62,6 +62,8 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
 private:
+    friend class JsonParser;  // reads straight into a value's storage, without temporaries
+
     Type type_ = Type::Null;
     Precision precision_ = Precision::Double;
     bool bool_ = false;

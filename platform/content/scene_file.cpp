@@ -702,7 +702,8 @@ public:
     }
 
     // Walks arrays and records itself, so an error names the line of the very value;
-    // leaves go through writeValue into the prototype's storage, which is scratch.
+    // leaves are only checked (the build writes them): `scratch` is the prototype's
+    // storage, there to give an array's records their field addresses.
     void checkValue(const TypeDesc& t, void* scratch, const JsonValue& v, int scope, int node,
                     const std::string& where) {
         if (t.kind == Kind::ObjectRef || t.kind == Kind::ComponentRef) {
@@ -729,7 +730,7 @@ public:
             }
         } else {
             std::string e;
-            if (!writeValue(t, scratch, v, leafContext_, e)) error(scope, v.line, path(node), where + ": " + e);
+            if (!valueFits(t, v, leafContext_, e)) error(scope, v.line, path(node), where + ": " + e);
         }
     }
 

@@ -263,6 +263,10 @@ bool writeValue(const TypeDesc& t, void* addr, const JsonValue& v, const ValueCo
     return true;
 }
 
+bool valueFits(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, std::string& error) {
+    return check(t, v, ctx, error);
+}
+
 JsonValue readValue(const TypeDesc& t, const void* addr) {
     auto fl = [](float x) { return JsonValue::number(x, JsonValue::Precision::Float); };
     switch (t.kind) {

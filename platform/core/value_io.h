@@ -41,6 +41,8 @@ struct ValueContext {
 // mask, an array of layers, each a number 0..31 or (through ctx.layer) a name.
 // `error` names the problem and, for nested values, where ("[3].speed: ...").
 bool writeValue(const TypeDesc& t, void* addr, const JsonValue& v, const ValueContext& ctx, std::string& error);
+// The check writeValue makes, storing nothing: true when writeValue would store `v`.
+bool valueFits(const TypeDesc& t, const JsonValue& v, const ValueContext& ctx, std::string& error);
 
 // The value as a script reads it: bool, number (a float in float precision),
 // string, an array for Vec2/Vec3/colour, an enumerator's name, a reference to an

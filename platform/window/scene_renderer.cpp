@@ -77,17 +77,17 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;        // one texel of the map, in its 0..1 units
 uniform float uShadowOffset;       // m along the normal: keeps a lit face clear of its own depth
 out vec4 fragColour;
-// How much of the shadow light reaches this point, 0..1: four taps round it, each
-// filtered over its four texels, so the edge is soft over about three texels.
+// How much of the shadow light reaches this point, 0..1: four taps two texels apart
+// round it, each filtered over its four texels, so the edge is soft over four texels.
 float sunReaching(vec3 n) {
     vec4 s = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
     vec2 rim = abs(s.xy - 0.5) * 2.0;
     float edge = max(rim.x, rim.y);
     if (edge >= 1.0 || s.z >= 1.0) return 1.0;  // outside the map: unshaded
-    float lit = texture(uShadowMap, vec3(s.xy + vec2(-0.5, -1.5) * uShadowTexel, s.z)) +
-                texture(uShadowMap, vec3(s.xy + vec2(1.5, -0.5) * uShadowTexel, s.z)) +
-                texture(uShadowMap, vec3(s.xy + vec2(0.5, 1.5) * uShadowTexel, s.z)) +
-                texture(uShadowMap, vec3(s.xy + vec2(-1.5, 0.5) * uShadowTexel, s.z));
+    float lit = texture(uShadowMap, vec3(s.xy + vec2(-1.0, -1.0) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(1.0, -1.0) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(1.0, 1.0) * uShadowTexel, s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(-1.0, 1.0) * uShadowTexel, s.z));
     // Faded out toward the map's rim, so a shadow does not snap off where the map ends.
     return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, edge));
 }

@@ -146,16 +146,26 @@ TEST_F(Shadows, TheMapIsDrawnAgainOnlyRoundACasterThatMoves) {
     EXPECT_LT(brightness(seen(kUnderTheBox + Vec3{1, 0, 0})), brightness(seen(kBesideIt)) / 2);
 }
 
-TEST_F(Shadows, ALampLightsTheFloorRoundItFadingOutAndCastsNone) {
-    // Night: a sun with no strength, a dim ambient; a lamp 1.5 m over (0, 0, 6) reaching
-    // 4 m, a small box hung under it.
-    load(R"({ "objects": [
+namespace {
+
+// Night: a sun with no strength, a dim ambient, the white floor; a lamp 1.5 m over
+// (0, 0, 6) reaching 4 m; and `extra`.
+std::string litByALamp(const std::string& extra) {
+    return R"({ "objects": [
       { "name": "Sun", "rotation": [80, 0, 0], "components": [
           { "type": "Light", "intensity": 0, "ambient": [0.1, 0.1, 0.1] } ] },
       { "name": "Floor", "position": [0, -0.05, 10], "components": [ { "type": "Mesh", "size": [30, 0.1, 30] } ] },
       { "name": "Lamp", "position": [0, 1.5, 6], "components": [
           { "type": "Light", "kind": "Point", "colour": [1, 1, 1], "range": 4 } ] },
-      { "name": "Box", "position": [0, 0.8, 6], "components": [ { "type": "Mesh", "size": [0.5, 0.1, 0.5] } ] } ] })");
+      )" + extra + "] }";
+}
+
+}  // namespace
+
+TEST_F(Shadows, ALampLightsTheFloorRoundItFadingOutAndCastsNone) {
+    // A small box hung under the lamp.
+    load(litByALamp(R"({ "name": "Box", "position": [0, 0.8, 6], "components": [
+          { "type": "Mesh", "size": [0.5, 0.1, 0.5] } ] })"));
     frame();
     const int under = brightness(seen({0, 0, 6})), aside = brightness(seen({1.5f, 0, 6})),
               beyond = brightness(seen({5, 0, 6}));
@@ -174,14 +184,8 @@ TEST_F(Shadows, ALampLightsTheFloorRoundItFadingOutAndCastsNone) {
 TEST_F(Shadows, ALampLightsItsOwnStoreyAlone) {
     // The lamp over a small floor of its own 0.5 m up (a storey's floor: it casts no
     // shadow): the ground beside that floor lies under the lamp's storey, and stays dark.
-    load(R"({ "objects": [
-      { "name": "Sun", "rotation": [80, 0, 0], "components": [
-          { "type": "Light", "intensity": 0, "ambient": [0.1, 0.1, 0.1] } ] },
-      { "name": "Floor", "position": [0, -0.05, 10], "components": [ { "type": "Mesh", "size": [30, 0.1, 30] } ] },
-      { "name": "Lamp", "position": [0, 1.5, 6], "components": [
-          { "type": "Light", "kind": "Point", "colour": [1, 1, 1], "range": 4 } ] },
-      { "name": "UpperFloor", "position": [0, 0.5, 6.5], "components": [
-          { "type": "Mesh", "size": [1, 0.1, 1], "castShadows": false } ] } ] })");
+    load(litByALamp(R"({ "name": "UpperFloor", "position": [0, 0.5, 6.5], "components": [
+          { "type": "Mesh", "size": [1, 0.1, 1], "castShadows": false } ] })"));
     frame();
     const int beside = brightness(seen({1.5f, 0, 6})), beyond = brightness(seen({5, 0, 6}));
     EXPECT_NEAR(beside, beyond, 12);
