@@ -4,8 +4,8 @@
 // loaded, none asked for) and the escape level's frame (its clock, its look-at), with
 // the heap allocations each frame makes, all of them counted here; level 1's physics
 // step against a plain Bullet world of the same static boxes, alone and with the same
-// two movers; and the heavier frames
-// of the later levels (level 10's hail, level 12's explosion) beside level 1's.
+// two movers; and the heavier frames of the later levels (level 10's hail, level 12's
+// explosion) beside level 1's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
