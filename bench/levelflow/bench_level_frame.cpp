@@ -4,8 +4,8 @@
 // loaded, none asked for) and the escape level's frame (its clock, its look-at), with
 // the heap allocations each frame makes, all of them counted here; level 1's physics
 // step against a plain Bullet world of the same static boxes, alone and with the same
-// two movers; and the heavier frames
-// of the later levels (level 10's hail, level 12's explosion) beside level 1's.
+// two movers; and the heavier frames of the later levels (level 10's hail, level 12's
+// explosion) beside level 1's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -206,26 +206,27 @@ static void BM_LevelOneFramePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneFramePlaying)->Unit(benchmark::kMicrosecond);
 
-// What stands still in a world: the boxes taking part, not triggers, on no mover (a
-// rigid body or the player's controller on the object or an ancestor).
-static std::vector<ReferenceBox> staticBoxes(const World& world) {
+// The boxes taking part in a world on no mover (a rigid body or the player's
+// controller on the object or an ancestor): the solids that stand still, or the
+// triggers.
+static std::vector<ReferenceBox> unmovedBoxes(const World& world, bool triggers) {
     std::vector<ReferenceBox> boxes;
     for (Component* c : world.componentsOfClass("BoxCollider")) {
         auto* box = static_cast<BoxCollider*>(c);
-        if (box->physicsSlot < 0 || box->isTrigger) continue;
+        if (box->physicsSlot < 0 || box->isTrigger != triggers) continue;
         bool moves = false;
         for (const Object* o = &box->object(); o && !moves; o = o->parent())
             moves = o->getComponent<RigidBody>() || o->getComponent<FirstPersonController>();
         if (moves) continue;
         const Object& o = box->object();
         const Vec3 scale = o.lossyScale();
-        const Vec3 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f, box->size.z * scale.z * 0.5f};
-        const Vec3 centre = o.position() + o.rotation() * Vec3{box->center.x * scale.x, box->center.y * scale.y,
-                                                               box->center.z * scale.z};
-        boxes.push_back({centre, half, o.rotation()});
+        const Vec3 centre = o.position() + o.rotation() * (box->center * scale);
+        boxes.push_back({centre, box->size * scale * 0.5f, o.rotation(), triggers});
     }
     return boxes;
 }
+
+static std::vector<ReferenceBox> staticBoxes(const World& world) { return unmovedBoxes(world, false); }
 
 // Level 1's physics step (the player's controller on its ground, the walking teacher's
 // kinematic body, the statics asleep) against plain Bullet stepping the same static
@@ -243,25 +244,6 @@ static void BM_LevelOneStepVsRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneStepVsRaw)->Unit(benchmark::kMicrosecond);
 
-// The boxes of a world's triggers on no mover, for the reference's movers to meet.
-static std::vector<ReferenceBox> triggerBoxes(const World& world) {
-    std::vector<ReferenceBox> boxes;
-    for (Component* c : world.componentsOfClass("BoxCollider")) {
-        auto* box = static_cast<BoxCollider*>(c);
-        if (box->physicsSlot < 0 || !box->isTrigger) continue;
-        bool moves = false;
-        for (const Object* o = &box->object(); o && !moves; o = o->parent())
-            moves = o->getComponent<RigidBody>() || o->getComponent<FirstPersonController>();
-        if (moves) continue;
-        const Object& o = box->object();
-        const Vec3 scale = o.lossyScale();
-        const Vec3 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f, box->size.z * scale.z * 0.5f};
-        const Vec3 centre = o.position() + o.rotation() * (box->center * scale);
-        boxes.push_back({centre, half, o.rotation(), true});
-    }
-    return boxes;
-}
-
 // Level 1's step with its two movers driven along the same short paths on both sides:
 // the player's capsule and the walking teacher's box, each swaying 0.25 m to and fro
 // along x over 2 s from where the level put them. The reference keeps them as plain
@@ -275,7 +257,7 @@ static void BM_LevelOneStepVsRawWithMovers(benchmark::State& state) {
     Physics* physics = world->service<Physics>();
     auto boxes = staticBoxes(*world);
     BulletReference staticsOnly(boxes, BulletReference::Setup::Asleep);
-    const auto triggers = triggerBoxes(*world);
+    const auto triggers = unmovedBoxes(*world, true);
     boxes.insert(boxes.end(), triggers.begin(), triggers.end());
     BulletReference raw(boxes, BulletReference::Setup::Asleep);
 
