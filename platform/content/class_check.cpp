@@ -62,10 +62,7 @@ PlacedObject ClassCheck::find(std::string_view path) const {
 
 const Component* ClassCheck::valuesOf(PlacedObject o, int index) {
     if (!o || o.plan_ != site_.plan || index < 0 || index >= o.componentCount() || !site_.values) return nullptr;
-    auto v = site_.values(o.node_, index);
-    if (!v) return nullptr;
-    values_.push_back(std::move(v));
-    return values_.back().get();
+    return site_.values(o.node_, index);
 }
 
 std::vector<PlacedObject> ClassCheck::objectsWith(const ClassInfo& cls) const {

@@ -93,9 +93,10 @@ public:
         std::function<PlacedTarget(int scope, std::string_view text)> resolve;
         // One content error at a line of the file of `scope`.
         std::function<void(int scope, int line, std::string problem)> report;
-        // A detached instance holding the values of component `component` of `node`;
-        // null when those values failed their own checks.
-        std::function<std::unique_ptr<Component>(int node, int component)> values;
+        // A detached instance holding the values of component `component` of `node`,
+        // kept by the planner for the whole plan (checks share it); null when those
+        // values failed their own checks.
+        std::function<const Component*(int node, int component)> values;
     };
     explicit ClassCheck(Site site);
     ~ClassCheck();
@@ -122,7 +123,7 @@ public:
     // What the file gives the component at `index` of `o` (PlacedObject::findComponent),
     // the class's defaults where it writes none, references none; null when there is no
     // such component or its values failed their own checks (already reported). Lives
-    // as long as this check.
+    // at least as long as this check.
     const Component* valuesOf(PlacedObject o, int index);
 
     // `where` names a field, or a value inside one: "door", "targets[2]", "links[0].to".
@@ -147,7 +148,6 @@ private:
 
     Site site_;
     int failures_ = 0;
-    std::vector<std::unique_ptr<Component>> values_;  // what valuesOf handed out
 };
 
 }  // namespace ph

@@ -59,6 +59,7 @@ bool readFileWithin(const std::filesystem::path& path, size_t limit, const char*
     }
     // Read in pieces up to the limit: the file may grow while it is read.
     out.clear();
+    if (!ec) out.reserve(size_t(size));  // the usual case: read at the size it had
     char buf[64 * 1024];
     while (in) {
         in.read(buf, sizeof buf);

@@ -276,6 +276,12 @@ private:
         if (std::isalnum((unsigned char)next) || next == '.' || next == '+' || next == '-')
             return fail("malformed number '" + written() + "'");
         double d = 0;
+        if (exactSmall(text_.substr(start, pos_ - start), d)) {
+            out.type_ = JsonValue::Type::Number;
+            out.num_ = d;
+            out.precision_ = frac ? JsonValue::Precision::Double : JsonValue::Precision::Int;
+            return true;
+        }
         auto r = std::from_chars(text_.data() + start, text_.data() + pos_, d);
         if (r.ec != std::errc() || r.ptr != text_.data() + pos_) {
             std::string text(text_.substr(start, pos_ - start));
@@ -286,6 +292,34 @@ private:
         out.type_ = JsonValue::Type::Number;
         out.num_ = d;
         out.precision_ = frac ? JsonValue::Precision::Double : JsonValue::Precision::Int;
+        return true;
+    }
+
+    // A number of at most 15 digits and no exponent, as scene files write coordinates:
+    // its digits as an integer are exact in a double, and so is the power of ten under
+    // them, so one division rounds it correctly, as from_chars would. False for any
+    // other form (checked already), which from_chars reads.
+    static bool exactSmall(std::string_view t, double& out) {
+        static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        size_t i = 0;
+        const bool negative = !t.empty() && t[0] == '-';
+        if (negative) ++i;
+        uint64_t digits = 0;
+        int count = 0, after = -1;  // digits read; digits after the '.', -1 before it
+        for (; i < t.size(); ++i) {
+            const char c = t[i];
+            if (c == '.') {
+                after = 0;
+                continue;
+            }
+            if (c < '0' || c > '9' || ++count > 15) return false;  // an exponent, or too long
+            digits = digits * 10 + uint64_t(c - '0');
+            if (after >= 0) ++after;
+        }
+        const double whole = double(digits);
+        out = after > 0 ? whole / kTens[after] : whole;
+        if (negative) out = -out;
         return true;
     }
 
@@ -398,7 +432,7 @@ private:
             if (!skip()) return false;
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':' after key \"" + key + "\"");
             ++pos_;
-            if (members.empty()) members.reserve(8);
+            if (members.empty()) members.reserve(4);
             // The value is read into its slot; the key is checked against the ones before
             // it afterwards, so a fault inside the value is still the one reported first.
             const size_t before = members.size();

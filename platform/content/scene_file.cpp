@@ -653,14 +653,14 @@ public:
             return {PlacedObject(&plan_, r.node), r.component};
         };
         site.report = [this, node](int scope, int line, std::string problem) { error(scope, line, path(node), problem); };
-        site.values = [this](int n, int k) -> std::unique_ptr<Component> {
+        site.values = [this](int n, int k) -> const Component* {
             if (badValues_.count({n, k})) return nullptr;
-            return detachedValues(out_.nodes[size_t(n)].components[size_t(k)]);
+            return sharedValues(n, k);
         };
         ClassCheck check(std::move(site));
         // Game code: the class's constructor and its checks.
         try {
-            std::unique_ptr<Component> values = detachedValues(pc);
+            const Component* values = sharedValues(node, index);
             if (!values) return;
             for (ClassCheckFn fn : pc.cls->checks) fn(*values, check);
         } catch (const std::exception& e) {
@@ -668,6 +668,15 @@ public:
         } catch (...) {
             stopped("an unknown exception");
         }
+    }
+
+    // detachedValues of component `k` of node `n`, made once a plan: a check that looks
+    // at every collider of the scene, run for several components, reads the same ones.
+    // Checks see them const, so sharing them changes nothing they read.
+    const Component* sharedValues(int n, int k) {
+        auto [it, fresh] = detached_.try_emplace({n, k});
+        if (fresh) it->second = detachedValues(out_.nodes[size_t(n)].components[size_t(k)]);
+        return it->second.get();
     }
 
     // A placed component's checked values in an instance of its class that belongs to no
@@ -779,6 +788,7 @@ private:
     std::map<std::pair<std::string, size_t>, size_t> sizes_;  // instanceSize by prefab and level
     ValueContext leafContext_;
     std::set<std::pair<int, int>> badValues_;  // (node, component) with a value error
+    std::map<std::pair<int, int>, std::unique_ptr<Component>> detached_;  // sharedValues, by (node, component)
 };
 
 }  // namespace

@@ -258,6 +258,20 @@ void store(const TypeDesc& t, void* addr, const JsonValue& v, const ValueContext
 }  // namespace
 
 bool writeValue(const TypeDesc& t, void* addr, const JsonValue& v, const ValueContext& ctx, std::string& error) {
+    // An asset or a reference is looked up once: its check finds what the store sets.
+    if (t.kind == Kind::AssetRef && v.isString() && ctx.asset) {
+        const Asset* a = ctx.asset(v.asString(), t.assetKind, error);
+        if (!a) return false;
+        t.setAsset(addr, a);
+        return true;
+    }
+    if (t.kind == Kind::ObjectRef || t.kind == Kind::ComponentRef) {
+        RefTarget target;
+        if (!checkRef(t, v, ctx, target, error)) return false;
+        if (t.kind == Kind::ObjectRef) t.setAnchor(addr, target.object ? target.object->anchor() : nullptr);
+        else t.setAnchor(addr, target.component ? target.component->anchor() : nullptr);
+        return true;
+    }
     if (!check(t, v, ctx, error)) return false;
     store(t, addr, v, ctx);
     return true;

@@ -1,6 +1,10 @@
 // The JSON-with-comments reader behind scene files and scripts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/content/json.h"
 
 using namespace ph;
@@ -64,6 +68,33 @@ TEST(Json, EscapesAndNumbersKeepTheirMeaning) {
     }
     // A float value is written in float precision: 0.1f reads back as 0.1, not 0.100000001.
     EXPECT_EQ(JsonValue::number(0.1f, JsonValue::Precision::Float).dump(), "0.1");
+}
+
+// Every decimal reads as the nearest double, as strtod reads it: short ones, long ones,
+// ones that round, halfway cases and the sign of zero.
+TEST(Json, DecimalsReadAsTheNearestDouble) {
+    const char* texts[] = {"0.1",          "0.7071068",        "-12.345",          "123456789012345",
+                           "1234567890123456", "0.000000000000001", "9007199254740993", "0.30000000000000004",
+                           "1.0000000000000002", "2.5e-3",          "-0.0",             "3.141592653589793",
+                           "99999999999999.9", "0.123456789012345", "0.1234567890123456", "17.000000000000001"};
+    for (const char* text : texts) {
+        JsonValue v;
+        JsonError e;
+        ASSERT_TRUE(parseJson(text, v, e)) << text << ": " << e.message;
+        const double expected = std::strtod(text, nullptr), read = v.asNumber();
+        EXPECT_EQ(std::memcmp(&expected, &read, sizeof expected), 0)  // bit for bit: -0 too
+            << text << " read as " << v.asNumber() << ", expected " << expected;
+    }
+    // A generated spread of coordinates with up to seven decimals, as a level file writes them.
+    for (int i = 0; i < 20000; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%d.%0*d", i % 3 ? "" : "-", (i * 7919) % 1000, 1 + i % 7,
+                      (i * 104729) % 10000000 % (i % 7 == 6 ? 10000000 : 1000000));
+        JsonValue v;
+        JsonError e;
+        ASSERT_TRUE(parseJson(text, v, e)) << text << ": " << e.message;
+        EXPECT_EQ(v.asNumber(), std::strtod(text, nullptr)) << text;
+    }
 }
 
 }  // namespace
