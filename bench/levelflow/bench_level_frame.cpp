@@ -3,12 +3,14 @@
 // instruction typing, the player on its ground), the escape mode's menu (its ads
 // loaded, none asked for) and the escape level's frame (its clock, its look-at), with
 // the heap allocations each frame makes, all of them counted here; level 1's physics
-// step against a plain Bullet world of the same static boxes; and the heavier frames
-// of the later levels (level 10's hail, level 12's explosion) beside level 1's.
+// step against a plain Bullet world of the same static boxes, alone and with the same
+// two movers; and the heavier frames of the later levels (level 10's hail, level 12's
+// explosion) beside level 1's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -204,26 +206,27 @@ static void BM_LevelOneFramePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneFramePlaying)->Unit(benchmark::kMicrosecond);
 
-// What stands still in a world: the boxes taking part, not triggers, on no mover (a
-// rigid body or the player's controller on the object or an ancestor).
-static std::vector<ReferenceBox> staticBoxes(const World& world) {
+// The boxes taking part in a world on no mover (a rigid body or the player's
+// controller on the object or an ancestor): the solids that stand still, or the
+// triggers.
+static std::vector<ReferenceBox> unmovedBoxes(const World& world, bool triggers) {
     std::vector<ReferenceBox> boxes;
     for (Component* c : world.componentsOfClass("BoxCollider")) {
         auto* box = static_cast<BoxCollider*>(c);
-        if (box->physicsSlot < 0 || box->isTrigger) continue;
+        if (box->physicsSlot < 0 || box->isTrigger != triggers) continue;
         bool moves = false;
         for (const Object* o = &box->object(); o && !moves; o = o->parent())
             moves = o->getComponent<RigidBody>() || o->getComponent<FirstPersonController>();
         if (moves) continue;
         const Object& o = box->object();
         const Vec3 scale = o.lossyScale();
-        const Vec3 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f, box->size.z * scale.z * 0.5f};
-        const Vec3 centre = o.position() + o.rotation() * Vec3{box->center.x * scale.x, box->center.y * scale.y,
-                                                               box->center.z * scale.z};
-        boxes.push_back({centre, half, o.rotation()});
+        const Vec3 centre = o.position() + o.rotation() * (box->center * scale);
+        boxes.push_back({centre, box->size * scale * 0.5f, o.rotation(), triggers});
     }
     return boxes;
 }
+
+static std::vector<ReferenceBox> staticBoxes(const World& world) { return unmovedBoxes(world, false); }
 
 // Level 1's physics step (the player's controller on its ground, the walking teacher's
 // kinematic body, the statics asleep) against plain Bullet stepping the same static
@@ -240,6 +243,89 @@ static void BM_LevelOneStepVsRaw(benchmark::State& state) {
     ph::bench::stepsAgainst(state, *world, raw, float(kStep));
 }
 BENCHMARK(BM_LevelOneStepVsRaw)->Unit(benchmark::kMicrosecond);
+
+// Level 1's step with its two movers driven along the same short paths on both sides:
+// the player's capsule and the walking teacher's box, each swaying 0.25 m to and fro
+// along x over 2 s from where the level put them. The reference keeps them as plain
+// Bullet keeps kinematic objects (awake, moved by their transforms) and asks after
+// each step what they touch by Bullet's contact test: the capsule every collider
+// within the controller's skin, the box the triggers (the pairs our step reports).
+// Beside it, every round, the plain world of the statics alone, as above.
+static void BM_LevelOneStepVsRawWithMovers(benchmark::State& state) {
+    auto world = levelOnePlaying();
+    if (!world) return state.SkipWithError("GamePlay did not load");
+    Physics* physics = world->service<Physics>();
+    auto boxes = staticBoxes(*world);
+    BulletReference staticsOnly(boxes, BulletReference::Setup::Asleep);
+    const auto triggers = unmovedBoxes(*world, true);
+    boxes.insert(boxes.end(), triggers.begin(), triggers.end());
+    BulletReference raw(boxes, BulletReference::Setup::Asleep);
+
+    struct Path {
+        Object* object;
+        Vec3 from;     // m, the object's pivot
+        Vec3 centre;   // m: the shape's centre from the pivot, world axes
+        int mover;
+    };
+    std::vector<Path> paths;
+    for (Component* c : world->componentsOfClass("FirstPersonController")) {
+        auto* fpc = static_cast<FirstPersonController*>(c);
+        if (fpc->physicsSlot < 0) continue;
+        Object& o = fpc->object();
+        ReferenceMover m;
+        m.shape = ReferenceMover::Capsule;
+        m.radius = fpc->radius;
+        m.height = fpc->height;
+        m.reach = FirstPersonController::kSkin;
+        paths.push_back({&o, o.position(), {}, raw.addMover(m, o.position(), Quat{})});
+    }
+    for (Component* c : world->componentsOfClass("RigidBody")) {
+        auto* rb = static_cast<RigidBody*>(c);
+        auto* box = rb->object().getComponent<BoxCollider>();
+        if (!rb->isKinematic || !box || box->physicsSlot < 0 || rb->object().getComponent<FirstPersonController>()) continue;
+        Object& o = rb->object();
+        const Vec3 scale = o.lossyScale();
+        ReferenceMover m;
+        m.half = box->size * scale * 0.5f;
+        m.triggersOnly = true;
+        const Vec3 centre = o.rotation() * (box->center * scale);
+        paths.push_back({&o, o.position(), centre, raw.addMover(m, o.position() + centre, o.rotation())});
+    }
+    if (paths.size() != 2) return state.SkipWithError("level 1 should have the player and one kinematic teacher");
+    for (int i = 0; i < 10; ++i) {
+        staticsOnly.step(float(kStep));
+        raw.step(float(kStep));
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double oursNs = 0, rawNs = 0, staticsNs = 0;
+    int64_t round = 0, touches = 0;
+    for (auto _ : state) {
+        const float sway = 0.25f * std::sin(float(round++) * (3.14159265f / 60));  // m, 2 s a period
+        const auto t0 = Clock::now();
+        for (const Path& p : paths) p.object->setPosition(p.from + Vec3{sway, 0, 0});
+        physics->physics(*world, float(kStep));
+        const auto t1 = Clock::now();
+        for (const Path& p : paths) raw.moveMover(p.mover, p.from + p.centre + Vec3{sway, 0, 0}, p.object->rotation());
+        raw.step(float(kStep));
+        const auto t2 = Clock::now();
+        staticsOnly.step(float(kStep));
+        const auto t3 = Clock::now();
+        touches += raw.lastTouches();
+        oursNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+        rawNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
+        staticsNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t3 - t2).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_us"] = oursNs / n / 1000;
+    state.counters["raw_us"] = rawNs / n / 1000;
+    state.counters["statics_us"] = staticsNs / n / 1000;
+    state.counters["ratio"] = rawNs > 0 ? oursNs / rawNs : 0;
+    state.counters["statics_ratio"] = staticsNs > 0 ? oursNs / staticsNs : 0;
+    state.counters["raw_touches"] = double(touches) / n;
+    state.counters["triggers"] = double(triggers.size());
+}
+BENCHMARK(BM_LevelOneStepVsRawWithMovers)->Unit(benchmark::kMicrosecond);
 
 // The same statics alone in the service, nothing moving, against the same plain world:
 // what the step costs the house itself, without the player's and the teacher's motion.

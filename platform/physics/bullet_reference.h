@@ -13,6 +13,19 @@ struct ReferenceBox {
     Vec3 centre;   // m, world
     Vec3 half;     // m, half extents
     Quat rotation;
+    bool trigger = false;  // overlaps only: pairs with nothing in Bullet, met by the movers' tests
+};
+
+// Something code moves each step (a player's capsule, a walking figure's box), kept
+// awake as Bullet keeps any kinematic object, and asked after each step what it
+// touches through Bullet's own contact test.
+struct ReferenceMover {
+    enum Shape { Capsule, Box } shape = Box;
+    Vec3 half;            // Box: m, half extents
+    float radius = 0;     // Capsule: m
+    float height = 0;     // Capsule: m, end to end, upright
+    float reach = 0;      // m: how near counts as touching, >= 0
+    bool triggersOnly = false;  // asks after triggers alone
 };
 
 class BulletReference {
@@ -29,7 +42,13 @@ public:
     // uses the GJK cast, as the service does; without it, Bullet's default cast, which
     // can report a hit up to a few mm off a rounded edge.
     float rayClosest(Vec3 from, Vec3 direction, float length, bool exact = true);
+    // A mover at `at`; its index for moveMover.
+    int addMover(const ReferenceMover& mover, Vec3 at, Quat rotation);
+    void moveMover(int index, Vec3 at, Quat rotation);
+    // Steps the world, then runs each mover's contact test.
     void step(float dt);
+    // What the movers touched in the last step, one count per mover and collider.
+    int lastTouches() const;
 
 private:
     struct Impl;

@@ -67,6 +67,7 @@ PhysicsWorld::PhysicsWorld(World& world, Physics& service) : world_(world), serv
     touching_.reserve(64);
     events_.reserve(128);
     pending_.reserve(512);
+    slotsByObject_.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -216,6 +217,7 @@ void PhysicsWorld::build(Collider& c) {
     e.serial = nextSerial_++;
     c.physicsSlot = slot;
     ++liveEntries_;
+    slotsByObjectDirty_ = true;
     place(e, slot, classify(c));
 }
 
@@ -281,6 +283,7 @@ void PhysicsWorld::free(int slot) {
     e = Entry{};
     freeSlots_.push_back(slot);
     --liveEntries_;
+    slotsByObjectDirty_ = true;
 }
 
 void PhysicsWorld::reclassify(Object& root) {
@@ -539,17 +542,41 @@ void PhysicsWorld::sortStructure() {
     assignBodyShapes();
 }
 
+void PhysicsWorld::indexSlotsByObject() {
+    slotsByObjectDirty_ = false;
+    slotsByObject_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (const Collider* c = entries_[i].collider) slotsByObject_.push_back({&c->object(), int(i)});
+    std::sort(slotsByObject_.begin(), slotsByObject_.end());
+}
+
 void PhysicsWorld::pushMoves() {
+    // A moved subtree (the player with its camera and hand models, a figure and its
+    // parts) holds few colliders: they are looked up by object rather than by testing
+    // every component's class.
+    if (slotsByObjectDirty_) indexSlotsByObject();
     auto pushColliders = [&](Object& o) {
-        for (int i = 0; i < o.componentCount(); ++i)
-            if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->physicsSlot >= 0) push(c->physicsSlot);
+        auto at = std::lower_bound(slotsByObject_.begin(), slotsByObject_.end(), std::pair<const Object*, int>{&o, -1});
+        for (; at != slotsByObject_.end() && at->first == &o; ++at) {
+            // A push can free a collider (a new scale it cannot take); freed slots are
+            // taken again only when the structure is sorted, never inside a drain.
+            const Entry& e = entries_[size_t(at->second)];
+            if (e.collider && &e.collider->object() == &o) push(at->second);
+        }
+    };
+    // Colliders take part only on active objects: an inactive subtree (the hand models
+    // the player is not holding) holds none.
+    auto visitActive = [&](auto& self, Object& o) -> void {
+        if (o.destroyed() || !o.activeInHierarchy()) return;
+        pushColliders(o);
+        for (int i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
     };
     world_.drainMoved(moveChannel_, [&](Object& moved) {
-        detail::visitTree(moved, pushColliders);
+        visitActive(visitActive, moved);
         if (writingBack_) return;
         // A body's object placed by code: the body goes there, keeping its velocity.
-        if (RigidBody* rb = moved.getComponent<RigidBody>())
-            if (int b = bodyFor(*rb); b >= 0 && bodies_[size_t(b)].shapeSlot < 0) poseBody(bodies_[size_t(b)]);
+        for (Body& b : bodies_)
+            if (b.rb && &b.rb->object() == &moved && b.shapeSlot < 0) poseBody(b);
     });
 }
 

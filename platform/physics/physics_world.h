@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/collider.h"
@@ -184,6 +185,7 @@ private:
 
     // Transforms
     void pushMoves();
+    void indexSlotsByObject();
     void push(int slot);
     void writeBack();
     bool reportBad(bool& reported, const Object& o, const char* what);
@@ -223,6 +225,9 @@ private:
     std::vector<RigidBody*> rigidBodies_;  // enabled on active objects, in creation order
     std::vector<FirstPersonController*> controllers_;
     std::vector<int> movers_;              // standalone entries that are not static
+    // (object, slot) of every live entry, sorted: the colliders of a moved object.
+    std::vector<std::pair<const Object*, int>> slotsByObject_;
+    bool slotsByObjectDirty_ = false;
 
     std::vector<Ref<Collider>> pending_;   // to build at the next sync
     std::vector<ObjectRef> resort_;        // subtrees to sort again at the next sync

@@ -123,6 +123,25 @@ TEST(Raycast, ShapesTakeTheirObjectsRotationScaleAndCentre) {
     }
 }
 
+// A parent placed by code carries every collider below it: a grandchild's, and one
+// under an inactive child once that child comes back.
+TEST(Raycast, AParentMovedByCodeCarriesTheCollidersBelowIt) {
+    const std::string held = "{ \"name\": \"Arm\", \"position\": [0, 0, 0], \"children\": [" +
+                             object("Held", {0, 0, 5}, box({1, 1, 1})) + "] }";
+    const std::string hidden = object("Hidden", {0, 0, 3}, box({1, 1, 1}), "\"active\": false");
+    PhysicsScene s(sceneOf({"{ \"name\": \"Carrier\", \"position\": [0, 0, 0], \"children\": [" + held + ", " + hidden + "] }"}));
+    EXPECT_EQ(s.hitName({0, 0, -1}, {0, 0, 1}, 20), "Held");
+    s.frames(1);
+    s.obj("Carrier").setPosition({10, 0, 0});
+    s.frames(1);
+    EXPECT_EQ(s.hitName({0, 0, -1}, {0, 0, 1}, 20), "") << "nothing left where the carrier was";
+    EXPECT_EQ(s.hitName({10, 0, -1}, {0, 0, 1}, 20), "Held") << "the grandchild went with it";
+    s.obj("Carrier/Hidden").setActive(true);
+    s.obj("Carrier").setPosition({20, 0, 0});
+    EXPECT_EQ(s.hitName({20, 0, -1}, {0, 0, 1}, 20), "Hidden") << "the child that came back, at the new place";
+    EXPECT_EQ(s.hitName({20, 0, 4}, {0, 0, 1}, 20), "Held");
+}
+
 TEST(Raycast, DisabledOrInactiveCollidersAreNotHitUntilTheyComeBack) {
     PhysicsScene s(twoWalls());
     auto& nearBox = s.get<BoxCollider>("Near");
