@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "bench/support/allocations.h"
+#include "bench/support/loaded_world.h"
 #include "input/touch_handler.h"
 #include "platform/content/content.h"
 #include "platform/core/component.h"
-#include "platform/core/service.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/store/store.h"
 
 using namespace ph;
 
@@ -50,17 +49,12 @@ void twistAt(float degrees, TouchPhase phase, Touch (&out)[2]) {
 // The Yard, its clown running in circles and two fingers down; `full` false disables
 // Clown and GestureCamera.
 struct Yard {
-    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<World> world = bench::gameWorld(content());
     Input* input = nullptr;
     float degrees = 0;
     Touch fingers[2];
 
     explicit Yard(bool full) {
-        world->setLogToStderr(false);
-        world->setSceneSource(&content());
-        world->settings() = content().settings();
-        world->setStore(std::make_unique<MemoryStore>());
-        installServices(*world);
         std::vector<std::string> errors;
         if (!world->loadSceneNow(content().sceneIndex("Yard"), errors)) return;
         input = world->service<Input>();

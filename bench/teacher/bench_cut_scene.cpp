@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "bench/support/allocations.h"
+#include "bench/support/loaded_world.h"
 #include "platform/anim/clip_player.h"
 #include "platform/content/content.h"
-#include "platform/core/service.h"
 #include "platform/core/world.h"
-#include "platform/store/store.h"
 
 using namespace ph;
 
@@ -78,12 +77,7 @@ Content& content() {
 
 // A world with every service, `name` loaded and warmed for 2 s; null when it did not load.
 std::unique_ptr<World> started(const char* name, benchmark::State& state) {
-    auto world = std::make_unique<World>();
-    world->setLogToStderr(false);
-    world->setSceneSource(&content());
-    world->settings() = content().settings();
-    world->setStore(std::make_unique<MemoryStore>());
-    installServices(*world);
+    auto world = bench::gameWorld(content());
     std::vector<std::string> errors;
     if (!world->loadSceneNow(content().sceneIndex(name), errors)) {
         state.SkipWithError((std::string(name) + ": " + (errors.empty() ? "did not load" : errors[0])).c_str());
