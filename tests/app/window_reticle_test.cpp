@@ -26,7 +26,6 @@ Rgb at(const TextureData& t, int x, int y) { return pixelAt(t, x, y); }
 bool white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool black(Rgb c) { return c.r < 50 && c.g < 50 && c.b < 50; }
 
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ TEST(WindowReticle, TheDefaultReticleAtTheCentreAndTheUseReticleOnATarget) {
     TempDir dir{"ph_reticle"};
     // The picture is 1280 x 720: the 32 x 32 reticle rectangle is centred on (640, 360).
     {
-        write(dir.path() / "play.json", R"([{"click": "Canvas/InstructionPanel/Play"}])");
+        writeBytes(dir.path() / "play.json", R"([{"click": "Canvas/InstructionPanel/Play"}])");
         const fs::path shot = dir.path() / "default.png";
         Outcome o = runPrankhouse({"--scene", "GamePlay", "--memory-store", "--store", "Level=0", "--script",
                                    (dir.path() / "play.json").string(), "--frames", "20", "--screenshot", shot.string()},
@@ -53,8 +52,8 @@ TEST(WindowReticle, TheDefaultReticleAtTheCentreAndTheUseReticleOnATarget) {
         const fs::path content = dir.path() / "content";
         fs::copy(PH_CONTENT_DIR, content, fs::copy_options::recursive);
         fs::copy_file(std::string(PH_TEST_DIR) + "/prank/prank_rooms.json", content / "scenes" / "PrankRooms.json");
-        write(content / "build.json", R"({ "scenes": ["GUI", "GamePlay", "showcase", "PrankRooms"] })");
-        write(dir.path() / "aim.json", R"([{"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}, {"aim": "tag:hammer"}])");
+        writeBytes(content / "build.json", R"({ "scenes": ["GUI", "GamePlay", "showcase", "PrankRooms"] })");
+        writeBytes(dir.path() / "aim.json", R"([{"click": "Canvas/InstructionPanel/Play"}, {"frames": 2}, {"aim": "tag:hammer"}])");
         const fs::path shot = dir.path() / "use.png";
         Outcome o = runPrankhouse({"--content", content.string(), "--scene", "PrankRooms", "--memory-store", "--store",
                                    "Level=1", "--script", (dir.path() / "aim.json").string(), "--frames", "20",

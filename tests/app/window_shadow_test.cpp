@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 // The eye 1.6 m up looking along +z over a white floor; a box 2.4 m up, 6 m ahead,
 // above the eye's level, so the lower half of the picture is floor alone; the sun nearly
 // overhead drops the box's shadow on the floor a little beyond it.
@@ -56,8 +51,8 @@ TEST(WindowShadow, ABoxDarkensTheFloorUnderItUnlessShadowsAreOff) {
     PH_NEED_X_SERVER();
     TempDir dir{"ph_shadow"};
     const fs::path content = dir.path() / "content";
-    write(content / "build.json", R"({ "scenes": ["Shadow"] })");
-    write(content / "scenes" / "Shadow.json", kScene);
+    writeBytes(content / "build.json", R"({ "scenes": ["Shadow"] })");
+    writeBytes(content / "scenes" / "Shadow.json", kScene);
     Range with, without;
     for (const bool off : {false, true}) {
         const fs::path shot = dir.path() / (off ? "off.png" : "on.png");
